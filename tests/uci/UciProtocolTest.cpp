@@ -1,0 +1,94 @@
+// The front end driven as an interface drives it: lines in, lines out.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "support/EngineProcess.h"
+
+namespace {
+
+const std::string banner = "Kestovar. UCI chess engine by Talvenor. ";
+
+std::string threadsDefault() {
+    long n = sysconf(_SC_NPROCESSORS_ONLN);
+    return std::to_string(n < 1 ? 1 : (n > 8 ? 8 : n));
+}
+
+// Feeds the input, closes it, and returns everything after the banner.
+std::vector<std::string> transcript(const std::string& input, int* exitStatus = nullptr) {
+    EngineProcess engine;
+    engine.sendRaw(input);
+    engine.closeInput();
+    std::vector<std::string> lines = engine.readAll();
+    auto status = engine.waitExit();
+    if (exitStatus) *exitStatus = status ? *status : -1;
+    EXPECT_FALSE(lines.empty());
+    if (!lines.empty()) {
+        EXPECT_EQ(lines.front(), banner);
+        lines.erase(lines.begin());
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST(UciProtocol, UciReplyIsSevenLinesByteForByte) {
+    std::vector<std::string> expected = {
+        "id name Kestovar 3.1.7 VX",
+        "id author Talvenor",
+        "option name Hash type spin default 128 min 1 max 4096",
+        "option name Threads type spin default " + threadsDefault() + " min 1 max 8",
+        "option name Ponder type check default true",
+        "option name Clear Hash type button ",
+        "uciok",
+    };
+    EXPECT_EQ(transcript("uci\nquit\n"), expected);
+}
+
+TEST(UciProtocol, LinesAreClassifiedByTheirExactFirstWord) {
+    struct Case {
+        std::string input;
+        std::vector<std::string> output;
+    } cases[] = {
+        {"\n", {"Unknown command(). "}},
+        {"  uci\n", {"Unknown command( uci). "}},
+        {"uci\r\n", {"Unknown command(uci\r). "}},
+        {"Quit\n", {"Unknown command(Quit). "}},
+        {"go\tdepth 1\n", {"Unknown command(go\tdepth 1). "}},
+        {"unknow\n", {"Unknown command(unknow). "}},
+        {"hello   there  world\n", {"Unknown command(hello there world). "}},
+        {"none of this\n", {}},
+        {"isready\nquit now\nisready\n", {"readyok"}},
+        {"isready", {"readyok"}},  // a last line without newline still runs, once
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        int status = -1;
+        EXPECT_EQ(transcript(c.input, &status), c.output) << c.input;
+        EXPECT_EQ(status, 0) << c.input;
+    }
+}
+
+TEST(UciProtocol, CommandLineArgument) {
+    const std::vector<std::string> usage = {
+        banner, " Usage: ", ">kestovar<enter> --> Enter in UCI mode ", ">kestovar bench<enter> --> Runs a benchmark"};
+    for (const auto& args : std::vector<std::vector<std::string>>{{"help"}, {"help", "bench"}}) {
+        EngineProcess engine(args);
+        EXPECT_EQ(engine.readAll(), usage);
+        EXPECT_EQ(engine.waitExit(), 0);
+    }
+    // Contains "bench" but names neither the benchmark nor the evaluation: banner only.
+    EngineProcess engine({"xbench"});
+    EXPECT_EQ(engine.readAll(), std::vector<std::string>{banner});
+    EXPECT_EQ(engine.waitExit(), 0);
+}
+
+TEST(UciProtocol, VeryLongLineIsAnsweredAndTheLoopGoesOn) {
+    std::string longLine(1 << 20, 'x');
+    auto lines = transcript(longLine + "\nisready\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].size(), std::string("Unknown command(). ").size() + longLine.size());
+    EXPECT_EQ(lines[1], "readyok");
+}
