@@ -1,0 +1,50 @@
+#include "board/Perft.h"
+
+#include <memory>
+
+#include "board/Board.h"
+#include "board/Move.h"
+
+namespace {
+
+// One list per ply, reused: building a fresh list at every node would clear
+// all of its entries each time.
+std::uint64_t perftNode(Board& board, int depth, MoveList* lists) {
+    MoveList& list = lists[0];
+    list.count = 0;
+    const int side = board.sideToMove;
+    board.inCheck = board.isAttacked(side, board.kingSquare[side]);
+    if (board.inCheck) {
+        board.genEvasions(list, side);
+    } else {
+        board.genCaptures(list, side);
+        board.genQuiets(list, side);
+    }
+
+    std::uint64_t nodes = 0;
+    const int count = static_cast<int>(list.count);
+    if (depth == 1) {
+        for (int i = 0; i < count; ++i) nodes += board.isLegal(list.moves[i]);
+        return nodes;
+    }
+    UndoRecord undo;
+    for (int i = 0; i < count; ++i) {
+        const Move& move = list.moves[i];
+        if (!board.isLegal(move)) continue;
+        board.makeMove(move, undo);
+        nodes += perftNode(board, depth - 1, lists + 1);
+        board.unmakeMove(undo);
+    }
+    return nodes;
+}
+
+}  // namespace
+
+std::uint64_t perft(Board& board, int depth) {
+    if (depth <= 0) return 1;
+    const bool savedCheck = board.inCheck;
+    std::unique_ptr<MoveList[]> lists(new MoveList[depth]);
+    std::uint64_t nodes = perftNode(board, depth, lists.get());
+    board.inCheck = savedCheck;
+    return nodes;
+}

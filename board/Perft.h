@@ -1,0 +1,11 @@
+// Move-path count over the generators, the legality test and make/unmake:
+// the plain form the board tests and the benchmark use.
+#pragma once
+
+#include <cstdint>
+
+class Board;
+
+// Leaves of the legal move tree `depth` plies deep (1 at depth 0). The last
+// ply is counted without making its moves. The board is left as it was.
+std::uint64_t perft(Board& board, int depth);
