@@ -143,8 +143,10 @@ void Uci::position() {
         while (movesAt != std::string::npos && movesAt + 6 < rest.size() && rest[movesAt + 6] != ' ')
             movesAt = rest.find(" moves", movesAt + 1);
         std::string fen = rest.substr(0, movesAt);
-        engine->setFen(fen);
-        if (movesAt != std::string::npos) engine->playMoves(StringUtil::getTextAfter(rest.substr(movesAt), "moves "));
+        // Moves after a refused FEN belong to a position the engine does not
+        // have: playing them on the old one would invent a third position.
+        if (engine->setFen(fen) && movesAt != std::string::npos)
+            engine->playMoves(StringUtil::getTextAfter(rest.substr(movesAt), "moves "));
     }
 }
 

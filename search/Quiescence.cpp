@@ -1,0 +1,125 @@
+// The quiescence search: captures, promotions and, at its first level, quiet
+// checks below the horizon of the main search, with stand pat and delta
+// pruning.
+#include <algorithm>
+
+#include "common/Constants.h"
+
+#include "search/Engine.h"
+#include "search/Search.h"
+#include "search/TranspositionTable.h"
+
+namespace {
+
+constexpr int infinity = 15000;
+constexpr int pruneBound = 14900;
+// Depth of the table entries that hold only an evaluation.
+constexpr int evalOnlyDepth = -100;
+
+}  // namespace
+
+int Search::quiescence(Board* board, const MoveInfo* prev, int alpha, int beta, int qdepth, int ply,
+                       bool pv) {
+    (void)prev;
+    if (stopNow()) return 0;
+    if (board->isDraw()) return 0;
+    if (ply > 98) return 0;
+
+    const std::uint64_t key = board->key();
+    Move hashMove = noMove;
+    TTEntry entry;
+    const bool hit = engine->ttProbe(key, entry, ply);
+    if (hit) {
+        hashMove = {entry.from, entry.to, entry.promotion, 0, HASH_MOVE};
+        if (!pv && entry.depth >= qdepth &&
+            (((entry.flags & BOUND_LOWER) && entry.score >= beta) ||
+             ((entry.flags & BOUND_UPPER) && entry.score <= alpha)))
+            return entry.score;
+    }
+
+    const bool inCheck = board->inCheck;
+    int staticEval;
+    int best;
+    int curAlpha;
+    if (inCheck) {
+        staticEval = -infinity;
+        best = -infinity;
+        curAlpha = alpha;
+    } else {
+        staticEval = (hit && (entry.flags & EVAL_VALID)) ? entry.eval : eval.evaluate(board, alpha, beta);
+        if (staticEval >= beta) {
+            if (!hit) {
+                Move none = noMove;
+                engine->ttStore(key, staticEval, staticEval, evalOnlyDepth, ply, EVAL_VALID, none);
+            }
+            return staticEval;
+        }
+        // A pawn about to promote can swing the score by far more than a piece.
+        const bool pawnOnSeventh = ((board->pieceBB[WHITE_PAWN] & relativeRank7[WHITE]) |
+                                    (board->pieceBB[BLACK_PAWN] & relativeRank7[BLACK])) != 0;
+        const int margin = pawnOnSeventh ? 1900 : 950;
+        if (staticEval < alpha - margin && !pv && isNoMove(hashMove) && board->phase <= 25 &&
+            beta >= -pruneBound && beta <= pruneBound) {
+            if (!hit) {
+                Move none = noMove;
+                engine->ttStore(key, alpha, staticEval, evalOnlyDepth, ply, EVAL_VALID, none);
+            }
+            return alpha;
+        }
+        best = staticEval;
+        curAlpha = pv ? std::max(alpha, staticEval) : alpha;
+    }
+
+    const int evalFlag = staticEval != -infinity ? EVAL_VALID : 0;
+    const int storeDepth = qdepth == 0 ? 0 : -1;
+    Move bestMove = noMove;
+    int moveCount = 0;
+    MoveList list;
+    for (;;) {
+        const Move* picked = nextQuiescenceMove(*board, list, hashMove, ply, qdepth);
+        if (isNoMove(*picked)) break;
+        const Move m = *picked;
+        ++nodes;
+        ++moveCount;
+
+        if (!inCheck && !pv && !sameMove(m, hashMove) && m.kind == LOSING_CAPTURE && qdepth < 0) continue;
+        const int promoted = typeOf[m.promotion];
+        if (promoted == ROOK || promoted == BISHOP) continue;
+
+        UndoRecord undo;
+        board->makeMove(m, undo);
+        const int side = board->sideToMove;
+        const bool givesCheck = board->isAttacked(side, board->kingSquare[side]);
+        board->inCheck = givesCheck;
+        if (promoted == KNIGHT && !givesCheck) {
+            board->unmakeMove(undo);
+            continue;
+        }
+        const MoveInfo child = {false, m, false};
+        const int v = -quiescence(board, &child, -beta, -curAlpha, qdepth - 1, ply + 1, pv);
+        board->unmakeMove(undo);
+        if (stopNow()) return 0;
+
+        if (v >= beta) {
+            Move stored = m;
+            engine->ttStore(key, v, staticEval, storeDepth, ply, BOUND_LOWER | evalFlag, stored);
+            return v;
+        }
+        if (v > best) {
+            best = v;
+            if (v > curAlpha) {
+                curAlpha = v;
+                bestMove = m;
+            }
+        }
+    }
+
+    if (moveCount == 0 && inCheck) return ply - infinity;
+    if (best > alpha) {
+        engine->ttStore(key, best, staticEval, storeDepth, ply, BOUND_EXACT | evalFlag, bestMove);
+    } else {
+        Move none = noMove;
+        engine->ttStore(key, best, staticEval, storeDepth, ply, BOUND_UPPER | evalFlag, none);
+    }
+    return best;
+}

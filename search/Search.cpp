@@ -1,0 +1,625 @@
+// The search driver (iterative deepening, the root search) and the two main
+// search nodes: the principal-variation node and the zero-window node.
+#include "search/Search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "common/Constants.h"
+#include "common/Output.h"
+#include "search/Engine.h"
+#include "search/TranspositionTable.h"
+#include "uci/StringUtil.h"
+
+int pvReduction[81][64];
+int nonPvReduction[81][64];
+
+void initReductions() {
+    for (int d = 0; d <= 80; ++d) {
+        for (int m = 0; m < 64; ++m) {
+            if (d == 0 || m == 0) {
+                pvReduction[d][m] = nonPvReduction[d][m] = 0;
+                continue;
+            }
+            const int x = static_cast<int>(
+                std::floor(std::log(static_cast<double>(d)) * std::log(static_cast<double>(m))));
+            // Integer division gives what x * 0.3333333333333333 truncates to in
+            // double arithmetic (3 * that constant rounds to exactly 1), also on
+            // 32-bit x86, whose x87 unit keeps the product just below 1 and would
+            // build other tables, and so search other trees.
+            pvReduction[d][m] = x / 3;
+            nonPvReduction[d][m] = x / 2;
+        }
+    }
+}
+
+namespace {
+
+constexpr int infinity = 15000;
+// Beyond these a bound is too close to a mate score for the pruning rules.
+constexpr int pruneBound = 14900;
+constexpr int singularBound = 1999;
+
+// A node may make more moves than the tables have columns, and a requested
+// depth may exceed their rows: the last column and row stand for the rest.
+int reductionOf(const int (&table)[81][64], int depth, int moveNumber) {
+    return table[std::min(depth, 80)][std::min(moveNumber, 63)];
+}
+
+Move hashMoveOf(const TTEntry& entry) { return {entry.from, entry.to, entry.promotion, 0, HASH_MOVE}; }
+
+int evalFlag(int eval) { return eval != -infinity ? EVAL_VALID : 0; }
+
+bool givesCheckNow(Board* board) {
+    const int side = board->sideToMove;
+    const bool check = board->isAttacked(side, board->kingSquare[side]);
+    board->inCheck = check;
+    return check;
+}
+
+// Judged after the move is made: a pawn arrived where no enemy pawn can stop
+// it.
+bool isPassedPawnMove(const Board& board, const Move& move) {
+    const int piece = board.squares[move.to];
+    if (typeOf[piece] != PAWN) return false;
+    const int colour = colourOf[piece];
+    return (board.pieceBB[pieceOf[colour ^ 1][PAWN]] & passedSpan[colour][move.to]) == 0;
+}
+
+bool hasPieces(const Board& board) {
+    const Bitboard all = board.colourBB[WHITE] | board.colourBB[BLACK];
+    const Bitboard pawnsAndKings = board.pieceBB[WHITE_PAWN] | board.pieceBB[BLACK_PAWN] |
+                                   board.pieceBB[WHITE_KING] | board.pieceBB[BLACK_KING];
+    return (all & ~pawnsAndKings) != 0;
+}
+
+bool pawnOnSeventh(const Board& board) {
+    return ((board.pieceBB[WHITE_PAWN] & relativeRank7[WHITE]) |
+            (board.pieceBB[BLACK_PAWN] & relativeRank7[BLACK])) != 0;
+}
+
+// Judged before the move is made.
+bool isCapture(const Board& board, const Move& move) {
+    if (board.squares[move.to] != NO_PIECE) return true;
+    return typeOf[board.squares[move.from]] == PAWN && board.epSquare != NO_SQUARE &&
+           fileOf[move.from] != fileOf[move.to];
+}
+
+bool inWindow(int beta) { return beta >= -pruneBound && beta <= pruneBound; }
+
+// A move that reached beta, on the node's own position after the move is taken
+// back.
+void recordCutoff(Search& search, const Board& board, const Move& move, int depth, int ply) {
+    search.updateKillers(board, move, ply);
+    search.updateHistory(board, move, depth);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Driver
+
+void Search::start(Board* board) {
+    for (auto& row : history)
+        for (int& h : row) h = 0;
+    for (int ply = 0; ply < 100; ++ply) killers[ply][0] = killers[ply][1] = Move{0, 0, 0, 0, 0};
+    for (std::int64_t& n : rootNodes) n = 0;
+    rootMoves.count = 0;
+    rootMoves.cursor = 0;
+    nodes = 0;
+    stopped = false;
+    stopArmed = false;
+    startMs = nowMs();
+    deadline = clockUs() + static_cast<std::int64_t>((timeLimitMs - 10) * 1000.0);
+    lastScore = think(board);
+    elapsedMs = nowMs() - startMs;
+}
+
+int Search::think(Board* board) {
+    const int side = board->sideToMove;
+    const int opponent = side ^ 1;
+    board->inCheck = board->isAttacked(side, board->kingSquare[side]);
+
+    int alpha = -infinity;
+    int beta = infinity;
+    aspirationDelta = 0;
+    rootMoveInfo.realMove = false;
+    Pv iterationPv;
+    Pv lastPv;
+    Move best = emptyMove;
+    Move ponder = emptyMove;
+
+    // Root moves, legal ones only, in generated order.
+    {
+        MoveList generated;
+        if (board->inCheck) {
+            board->genEvasions(generated, side);
+        } else {
+            const Bitboard own = board->colourBB[side];
+            const Bitboard targets = ~own;
+            const Bitboard empty = ~(own | board->colourBB[opponent]);
+            board->genPawnCaptures(generated, side, board->colourBB[opponent]);
+            board->genPawnPushes(generated, side, empty, board->pieceBB[pieceOf[side][PAWN]]);
+            board->genKnightMoves(generated, side, targets, board->pieceBB[pieceOf[side][KNIGHT]]);
+            board->genBishopMoves(generated, side, targets, board->pieceBB[pieceOf[side][BISHOP]]);
+            board->genRookMoves(generated, side, targets, board->pieceBB[pieceOf[side][ROOK]]);
+            board->genQueenMoves(generated, side, targets);
+            board->genKingMoves(generated, side, targets);
+            board->genCastling(generated, side);
+        }
+        rootMoves.count = 0;
+        for (std::uint64_t i = 0; i < generated.count; ++i) {
+            const Move& m = generated.moves[i];
+            UndoRecord undo;
+            board->makeMove(m, undo);
+            const bool legal = !board->isAttacked(side, board->kingSquare[side]);
+            board->unmakeMove(undo);
+            if (legal) rootMoves.moves[rootMoves.count++] = m;
+        }
+        rootMoves.cursor = 0;
+    }
+
+    // Order them by a quiescence search of each.
+    for (std::uint64_t i = 0; i < rootMoves.count; ++i) {
+        Move& m = rootMoves.moves[i];
+        const bool capture = isCapture(*board, m);
+        const int see = capture ? eval.see(*board, m) : 0;
+        UndoRecord undo;
+        board->makeMove(m, undo);
+        givesCheckNow(board);
+        const MoveInfo info = {false, m, false};
+        m.score = -quiescence(board, &info, -infinity, infinity, 0, 0, true);
+        if (m.kind == UNSCORED) m.kind = capture ? (see < 0 ? LOSING_CAPTURE : GOOD_CAPTURE) : QUIET;
+        board->unmakeMove(undo);
+    }
+    rootMoves.sortByScore();
+
+    int easyFrom = NO_SQUARE;
+    int easyTo = NO_SQUARE;
+    if (rootMoves.count >= 2 && rootMoves.moves[0].score - rootMoves.moves[1].score > 500) {
+        easyFrom = rootMoves.moves[0].from;
+        easyTo = rootMoves.moves[0].to;
+    }
+
+    int scores[100] = {};
+    int lastDepth = 0;
+    const int deepest = std::min(maxDepth, maxIterations);
+    for (int d = 1; d <= deepest; ++d) {
+        iterationPv.clear();
+        seldepth = 0;
+        bestMoveChanges[d] = 0;
+
+        if (d > 5 && scores[d - 1] >= -singularBound && scores[d - 1] <= singularBound) {
+            const int delta = std::max(std::abs(scores[d - 1] - scores[d - 2]) +
+                                           std::abs(scores[d - 2] - scores[d - 3]) / 2,
+                                       16) +
+                              7;
+            aspirationDelta = delta;
+            alpha = std::max(scores[d - 1] - delta, -infinity);
+            beta = std::min(scores[d - 1] + delta, infinity);
+        }
+
+        const int score = rootSearch(board, &rootMoveInfo, alpha, beta, d, 0, iterationPv);
+        const std::int64_t elapsed = nowMs() - startMs;
+
+        if (d != 1 && stopNow()) {
+            lastDepth = d;
+            break;
+        }
+        // From here on the search may be stopped: it has a searched move to give.
+        stopArmed = true;
+
+        best = iterationPv.moves[0];
+        ponder = iterationPv.moves[1];
+        lastPv = iterationPv;
+        scores[d] = score;
+
+        if (!fixedDepth.load(std::memory_order_relaxed) && !infinite.load(std::memory_order_relaxed)) {
+            const std::int64_t limit = timeLimitMs.load(std::memory_order_relaxed);
+            if (d > 5 && std::abs(scores[d]) > 14899 && std::abs(scores[d - 1]) > 14899 &&
+                std::abs(scores[d - 2]) > 14899) {
+                lastDepth = d;
+                break;
+            }
+            if (d > 25 && std::all_of(scores + d - 25, scores + d + 1, [](int s) { return s == 0; })) {
+                lastDepth = d;
+                break;
+            }
+            if (d >= 2 && (best.from != easyFrom || best.to != easyTo)) easyFrom = easyTo = NO_SQUARE;
+            if (d > 5) {
+                if (rootMoves.count == 1) {
+                    lastDepth = d;
+                    break;
+                }
+                if (d > 7 && easyFrom != NO_SQUARE && best.from == easyFrom && best.to == easyTo &&
+                    rootNodes[0] >= nodes * 85 / 100 && elapsed > limit / 2) {
+                    lastDepth = d;
+                    break;
+                }
+            }
+            if (bestMoveChanges[d] > 0 && bestMoveChanges[d - 1] > 0 && d > 6 && d <= 39)
+                engine->extendTime(d, bestMoveChanges);
+            if (elapsed > timeLimitMs.load(std::memory_order_relaxed) * 70 / 100) {
+                lastDepth = d;
+                break;
+            }
+        }
+        if (d + 1 > maxDepth) {
+            lastDepth = d;
+            break;
+        }
+        lastDepth = d;
+    }
+
+    if (isNoMove(best) && rootMoves.count > 0) {
+        best = rootMoves.moves[0];
+        ponder = noMove;
+    }
+    sendInfo(lastPv, best.score, static_cast<int>(nowMs() - startMs), engine->hashFull(), lastDepth, seldepth,
+             alpha, beta);
+    bestMove = best;
+    ponderMove = ponder;
+    return best.score;
+}
+
+int Search::rootSearch(Board* board, const MoveInfo* rootInfo, int& alpha, int& beta, int depth, int ply,
+                       Pv& pv) {
+    (void)rootInfo;
+    const bool rootInCheck = board->inCheck;
+    int a = alpha;
+    int b = beta;
+    int failHighs = 0;
+    int failLows = 0;
+
+    for (;;) {
+        int lastValue = -infinity;
+        rootMoves.sortRootMoves(rootNodes);
+        int moveNumber = 0;
+        for (std::uint64_t i = 0; i < rootMoves.count; ++i) {
+            Move& m = rootMoves.moves[i];
+            ++moveNumber;
+            if (printInfo.load(std::memory_order_relaxed) && nowMs() > startMs + 1500)
+                sendLine("info currmove " + m.toString() + " currmovenumber " +
+                         StringUtil::intToString(moveNumber));
+            for (;;) {
+                nodeCheckMask = timeLimitMs.load(std::memory_order_relaxed) < 1001 ? 255 : 4095;
+                const std::int64_t before = nodes;
+                UndoRecord undo;
+                board->makeMove(m, undo);
+                const bool givesCheck = givesCheckNow(board);
+                const int extension = (rootInCheck || m.promotion != NO_PIECE) ? 1 : 0;
+                const int newDepth = depth - 1 + extension;
+                const MoveInfo child = {true, m, false};
+                int v;
+                if (moveNumber == 1 || lastValue > a) {
+                    v = -pvSearch(board, &child, -b, -a, newDepth, ply + 1);
+                } else {
+                    const int r = (extension == 0 && !givesCheck && !isPassedPawnMove(*board, m) &&
+                                   moveNumber > 2 && depth > 3 && m.kind == QUIET)
+                                      ? 1
+                                      : 0;
+                    v = -zeroWindowSearch(board, &child, -a, newDepth - r, ply + 1);
+                    if (v > a) v = -pvSearch(board, &child, -b, -a, newDepth, ply + 1);
+                }
+                lastValue = v;
+                board->unmakeMove(undo);
+                rootNodes[i] += nodes - before;
+
+                // Values found after a stop mean nothing: leave before any of
+                // them reaches the variation or the output.
+                if (stopped) return 0;
+
+                if (v >= b && b < infinity) {
+                    m.score = v;
+                    pv.moves[0] = m;
+                    extractPv(board, pv);
+                    sendInfo(pv, v, static_cast<int>(nowMs() - startMs), engine->hashFull(), depth, seldepth,
+                             a, b);
+                    b = std::min(b + (aspirationDelta << failHighs), infinity);
+                    ++failHighs;
+                    beta = b;
+                    continue;
+                }
+                if (v > a) {
+                    m.score = v;
+                    pv.moves[0] = m;
+                    extractPv(board, pv);
+                    ++bestMoveChanges[depth];
+                    sendInfo(pv, v, static_cast<int>(nowMs() - startMs), engine->hashFull(), depth, seldepth,
+                             a, b);
+                    a = v;
+                } else {
+                    m.score = -infinity;
+                }
+                break;
+            }
+        }
+
+        if (printInfo.load(std::memory_order_relaxed) && nowMs() > startMs + 1500)
+            sendLine("info depth " + StringUtil::intToString(depth) + " seldepth " +
+                     StringUtil::intToString(seldepth) + " nodes " + std::to_string(nodes));
+        if (rootMoves.count == 0) {
+            rootMoves.cursor = 0;
+            return rootInCheck ? ply - infinity : 0;
+        }
+        // A bound at the end of the scale cannot widen: its value is final.
+        if (a != alpha || a <= -infinity) {
+            rootMoves.sortRootMoves(rootNodes);
+            rootMoves.cursor = 0;
+            return a;
+        }
+        a = std::max(a - (aspirationDelta << failLows), -infinity);
+        ++failLows;
+        alpha = a;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Nodes below the root
+
+int Search::pvSearch(Board* board, const MoveInfo* prev, int alpha, int beta, int depth, int ply) {
+    if (stopNow()) return 0;
+    if (ply > seldepth) seldepth = ply;
+    if (depth <= 0) return quiescence(board, prev, alpha, beta, 0, ply, true);
+    if (board->isDraw()) return 0;
+    if (ply > 98) return 0;
+
+    const std::uint64_t key = board->key();
+    Move hashMove = noMove;
+    int a = std::max(alpha, ply - infinity);
+    const int b = std::min(beta, infinity - 1 - ply);
+    if (a >= b) return a;
+
+    TTEntry entry;
+    bool hit = engine->ttProbe(key, entry, ply);
+    if (hit) hashMove = hashMoveOf(entry);
+    const bool inCheck = board->inCheck;
+
+    if (depth > 6 && isNoMove(hashMove) && !inCheck) {
+        const MoveInfo same = {false, noMove, false};
+        pvSearch(board, &same, a, b, depth - 2, ply);
+        if (stopped) return 0;
+        hit = engine->ttProbe(key, entry, ply);
+        if (hit) hashMove = hashMoveOf(entry);
+    }
+
+    bool singular = false;
+    if (depth > 7 && hit && !isNoMove(hashMove) && entry.depth >= depth - 3 && (entry.flags & BOUND_LOWER) &&
+        entry.score >= -singularBound && entry.score <= singularBound && board->isValidMove(hashMove)) {
+        const int t = entry.score - 35;
+        const MoveInfo excluding = {false, hashMove, true};
+        const int r = zeroWindowSearch(board, &excluding, t, depth / 2, ply);
+        if (stopped) return 0;
+        singular = r < t;
+    }
+
+    int best = -infinity;
+    Move bestMove = noMove;
+    int moveNumber = 0;
+    MoveList list;
+    for (;;) {
+        const Move* picked = nextMove(*board, list, hashMove, ply);
+        if (isNoMove(*picked)) break;
+        // The picker may hand out a killer slot, which the cutoff rewrites.
+        const Move m = *picked;
+
+        UndoRecord undo;
+        board->makeMove(m, undo);
+        ++nodes;
+        ++moveNumber;
+        const bool givesCheck = givesCheckNow(board);
+        const int extension =
+            (inCheck || m.promotion != NO_PIECE || (singular && sameMove(m, hashMove))) ? 1 : 0;
+        const int newDepth = depth - 1 + extension;
+        const MoveInfo child = {true, m, false};
+
+        int v;
+        if (moveNumber == 1) {
+            v = -pvSearch(board, &child, -b, -a, newDepth, ply + 1);
+        } else {
+            const int r = (extension == 0 && depth > 2 && !givesCheck && !isPassedPawnMove(*board, m) &&
+                           m.kind == QUIET)
+                              ? reductionOf(pvReduction, depth, moveNumber)
+                              : 0;
+            v = -zeroWindowSearch(board, &child, -a, newDepth - r, ply + 1);
+            if (v > a && v < b && r > 0) {
+                if (r > 2) {
+                    v = -zeroWindowSearch(board, &child, 1 - b, newDepth - 1, ply + 1);
+                    if (v >= b) v = -zeroWindowSearch(board, &child, 1 - b, newDepth, ply + 1);
+                } else {
+                    v = -zeroWindowSearch(board, &child, 1 - b, newDepth, ply + 1);
+                }
+            }
+            if (v > a && v < b) v = -pvSearch(board, &child, -b, -a, newDepth, ply + 1);
+        }
+
+        board->unmakeMove(undo);
+        if (stopNow()) return 0;
+
+        if (v >= b) {
+            recordCutoff(*this, *board, m, depth, ply);
+            Move stored = m;
+            engine->ttStore(key, v, 0, depth, ply, BOUND_LOWER, stored);
+            return v;
+        }
+        if (v > best) {
+            best = v;
+            if (v > a) {
+                a = v;
+                bestMove = m;
+            }
+        }
+    }
+
+    if (moveNumber == 0) return inCheck ? ply - infinity : 0;
+    if (best > alpha) {
+        engine->ttStore(key, best, 0, depth, ply, BOUND_EXACT, bestMove);
+    } else {
+        Move none = noMove;
+        engine->ttStore(key, best, 0, depth, ply, BOUND_UPPER, none);
+    }
+    return best;
+}
+
+int Search::zeroWindowSearch(Board* board, const MoveInfo* prev, int beta, int depth, int ply) {
+    if (stopNow()) return 0;
+    if (depth <= 0) return quiescence(board, prev, beta - 1, beta, 0, ply, false);
+    if (board->isDraw()) return 0;
+    if (ply > 98) return 0;
+    if (beta <= ply - infinity) return beta;
+    if (beta > infinity - 1 - ply) return beta - 1;
+
+    const std::uint64_t key = prev->excluded ? board->exclusionKey() : board->key();
+    Move hashMove = noMove;
+    TTEntry entry;
+    bool hit = engine->ttProbe(key, entry, ply);
+    if (hit) {
+        if ((prev->realMove || !(entry.flags & NULL_MOVE_RESULT)) && entry.depth >= depth &&
+            (((entry.flags & BOUND_LOWER) && entry.score >= beta) ||
+             ((entry.flags & BOUND_UPPER) && entry.score < beta)))
+            return entry.score;
+        hashMove = hashMoveOf(entry);
+    }
+
+    const bool inCheck = board->inCheck;
+    int e;
+    if (inCheck)
+        e = -infinity;
+    else if (hit && (entry.flags & EVAL_VALID))
+        e = entry.eval;
+    else
+        e = eval.evaluate(board, beta - 1, beta);
+
+    if (depth <= 3 && isNoMove(hashMove) && prev->realMove && !inCheck && inWindow(beta) &&
+        !pawnOnSeventh(*board)) {
+        const int r = beta - 150 - 175 * depth;
+        if (e < r) {
+            const int v = quiescence(board, prev, r - 1, r, 0, ply, false);
+            if (stopped) return 0;
+            if (v < r) return v;
+        }
+    }
+
+    if (prev->realMove && depth <= 3 && !inCheck && hasPieces(*board) && inWindow(beta) &&
+        e >= beta + 150 * depth)
+        return e - 150 * depth;
+
+    bool singular = false;
+    if (depth > 1) {
+        if (!inCheck && prev->realMove && hasPieces(*board) && inWindow(beta) &&
+            e >= beta - (depth > 3 ? 512 : 0)) {
+            const int r = depth <= 4 ? 3 : depth / 6 + 3;
+            const MoveInfo nullInfo = {false, noMove, false};
+            UndoRecord undo;
+            board->makeNullMove(undo);
+            const int v = -zeroWindowSearch(board, &nullInfo, 1 - beta, depth - r, ply + 1);
+            board->unmakeNullMove(undo);
+            if (stopNow()) return 0;
+            if (v >= beta) {
+                const int s = v < pruneBound ? v : beta;
+                bool cutoff = true;
+                if (depth > 6) {
+                    const int w = zeroWindowSearch(board, &nullInfo, beta, depth - r, ply);
+                    if (stopped) return 0;
+                    cutoff = w >= beta;
+                }
+                if (cutoff) {
+                    Move none = noMove;
+                    engine->ttStore(key, s, e, depth, ply, NULL_MOVE_RESULT | BOUND_LOWER | evalFlag(e),
+                                    none);
+                    return s;
+                }
+            }
+        }
+
+        if (depth > 8 && isNoMove(hashMove) && !inCheck && e >= beta - 260) {
+            const MoveInfo same = {false, noMove, false};
+            zeroWindowSearch(board, &same, beta, depth / 2, ply);
+            if (stopped) return 0;
+            hit = engine->ttProbe(key, entry, ply);
+            if (hit) hashMove = hashMoveOf(entry);
+        }
+
+        if (depth > 9 && hit && !isNoMove(hashMove) && !prev->excluded && entry.depth >= depth - 3 &&
+            (entry.flags & BOUND_LOWER) && entry.score >= -singularBound && entry.score <= singularBound &&
+            board->isValidMove(hashMove)) {
+            const int t = entry.score - 35;
+            const MoveInfo excluding = {false, hashMove, true};
+            const int r = zeroWindowSearch(board, &excluding, t, depth / 2, ply);
+            if (stopped) return 0;
+            singular = r < t;
+        }
+    }
+
+    int best = -infinity;
+    int moveNumber = 0;
+    const int futility = e + 150 * depth;
+    const int moveLimit = 4 * depth + 6;
+    MoveList list;
+    for (;;) {
+        const Move* picked = nextMove(*board, list, hashMove, ply);
+        if (isNoMove(*picked)) break;
+        const Move m = *picked;
+        if (prev->excluded && sameMove(m, prev->move)) continue;
+
+        UndoRecord undo;
+        board->makeMove(m, undo);
+        ++nodes;
+        ++moveNumber;
+        const bool givesCheck = givesCheckNow(board);
+        const bool passed = isPassedPawnMove(*board, m);
+
+        if (m.kind == QUIET && depth <= 4 && !inCheck && !givesCheck && m.promotion == NO_PIECE && !passed) {
+            if (moveNumber > moveLimit && best >= -pruneBound && best <= pruneBound) {
+                board->unmakeMove(undo);
+                continue;
+            }
+            if (futility < beta) {
+                best = std::max(best, futility);
+                board->unmakeMove(undo);
+                continue;
+            }
+        }
+
+        const int extension =
+            (inCheck || m.promotion != NO_PIECE || (singular && sameMove(m, hashMove))) ? 1 : 0;
+        const int r = (extension != 1 && depth > 2 && !givesCheck && !passed && m.kind == QUIET)
+                          ? reductionOf(nonPvReduction, depth, moveNumber)
+                          : 0;
+        const int newDepth = depth - 1 + extension;
+        const MoveInfo child = {true, m, false};
+
+        int v = -zeroWindowSearch(board, &child, 1 - beta, newDepth - r, ply + 1);
+        if (v >= beta && r > 0) {
+            if (r > 2) {
+                v = -zeroWindowSearch(board, &child, 1 - beta, newDepth - 1, ply + 1);
+                if (v >= beta) v = -zeroWindowSearch(board, &child, 1 - beta, newDepth, ply + 1);
+            } else {
+                v = -zeroWindowSearch(board, &child, 1 - beta, newDepth, ply + 1);
+            }
+        }
+
+        board->unmakeMove(undo);
+        if (stopNow()) return 0;
+
+        if (v <= best) continue;
+        if (v < beta) {
+            best = v;
+            continue;
+        }
+        recordCutoff(*this, *board, m, depth, ply);
+        Move stored = m;
+        engine->ttStore(key, v, e, depth, ply, BOUND_LOWER | evalFlag(e), stored);
+        return v;
+    }
+
+    if (moveNumber == 0) {
+        if (prev->excluded) return beta - 1;
+        return inCheck ? ply - infinity : 0;
+    }
+    Move none = noMove;
+    engine->ttStore(key, best, e, depth, ply, BOUND_UPPER | evalFlag(e), none);
+    return best;
+}

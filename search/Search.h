@@ -1,0 +1,148 @@
+// The search record. Its one instance, globalSearch, lives for the whole run
+// and holds every table the search keeps between nodes and between searches.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "board/Board.h"
+#include "board/Move.h"
+#include "eval/Evaluation.h"
+#include "search/MoveInfo.h"
+
+class Engine;
+
+struct Search {
+    static constexpr int maxPly = 101;        // plies 0..100 of killers and variations
+    static constexpr int maxIterations = 80;  // deepest iteration the reduction tables cover
+
+    // Fields the main thread also touches while a search runs ("stop",
+    // "ponderhit", the benchmark) are atomic; the rest belong to the search
+    // thread during a search and to the main thread only while it is idle.
+    int maxDepth;
+    int lastScore;
+    std::atomic<bool> printInfo;
+    std::atomic<std::int64_t> timeLimitMs;
+    std::atomic<std::int64_t> startMs;
+    std::int64_t elapsedMs;
+    std::atomic<bool> fixedDepth;
+    std::atomic<bool> infinite;
+    std::int64_t nodes;
+    std::atomic<std::int64_t> deadline;  // processor clock, microseconds
+    MoveList rootMoves;
+    Move killers[maxPly][2];
+    int bestMoveChanges[maxPly];
+    std::int64_t rootNodes[MoveList::capacity];
+    int history[13][65];
+    Evaluation eval;
+    Engine* engine;
+    Move noMove;  // the pickers' end marker: never written
+    MoveInfo rootMoveInfo;
+    int seldepth;
+    int aspirationDelta;
+    std::uint64_t nodeCheckMask;
+
+    // The result of the last search, read by the engine once Search::start
+    // has returned: the move to play (empty when the root has no legal move)
+    // and the expected reply (empty when there is none).
+    Move bestMove;
+    Move ponderMove;
+
+    Search();
+    Search(const Search&) = delete;
+    Search& operator=(const Search&) = delete;
+
+    // Runs one whole search on the search thread's own copy of the position.
+    //
+    // Contract with the engine (search/Engine.cpp):
+    // - Before the call the engine has set the limits: maxDepth (at most 80),
+    //   fixedDepth, infinite, timeLimitMs, and startMs to the current time.
+    //   Search::start sets startMs and deadline again, then searches.
+    // - It ends early once shouldStop() holds: "stop" sets the engine's
+    //   stopRequested; "ponderhit" clears fixedDepth and infinite and rewrites
+    //   timeLimitMs and deadline while the search runs.
+    // - It prints its "info" lines (only while printInfo is set) but never the
+    //   "bestmove" line: it leaves the result in bestMove and ponderMove, plus
+    //   lastScore, elapsedMs and nodes, and returns. The engine then waits, for
+    //   an infinite or ponder search, until "stop" or "ponderhit" arrives, and
+    //   prints "bestmove" (adding the ponder move only when it is a legal reply),
+    //   so every "go" gets exactly one answer whichever way the search ends.
+    // - The board is the same when it returns as when it was given.
+    void start(Board* board);
+
+    // Processor time of the whole process.
+    static std::int64_t clockUs();
+    static std::int64_t nowMs();
+    // True when the search must end now: the stop request, or, in a timed
+    // search, the deadline (the clock is read when nodes & nodeCheckMask is 0).
+    bool shouldStop();
+
+    // Extends the variation behind its first move from the transposition
+    // table, on the board in place (unchanged afterwards). Moves beyond the
+    // ones it fills are emptied.
+    void extractPv(Board* board, Pv& pv);
+    // The three "info" lines of one report; nothing when printInfo is off or
+    // the variation is empty.
+    void sendInfo(const Pv& pv, int score, int elapsed, int hashFull, int depth, int seldepth, int alpha,
+                  int beta);
+
+    // The search proper (search/Search.cpp, search/Quiescence.cpp). Each node
+    // returns a score for its own side to move; once the search has stopped,
+    // every node returns 0 at once.
+    int think(Board* board);
+    int rootSearch(Board* board, const MoveInfo* rootInfo, int& alpha, int& beta, int depth, int ply, Pv& pv);
+    int pvSearch(Board* board, const MoveInfo* prev, int alpha, int beta, int depth, int ply);
+    int zeroWindowSearch(Board* board, const MoveInfo* prev, int beta, int depth, int ply);
+    int quiescence(Board* board, const MoveInfo* prev, int alpha, int beta, int qdepth, int ply, bool pv);
+
+    // Move ordering (search/MoveOrdering.cpp). The scorers give every move of
+    // the list not yet handed out its ordering score and kind; the board is
+    // the one the list was generated for.
+    void scoreSimple(const Board& board, MoveList& list);
+    void scoreWithSee(const Board& board, MoveList& list);
+    // A quiet move that refuted a node becomes the first killer of its ply
+    // (0..100). The move may be a killer slot itself.
+    void updateKillers(const Board& board, const Move& move, int ply);
+    // Adds depth * depth to the history counter of a quiet move (saturating);
+    // call on the node's position, after the move has been taken back.
+    void updateHistory(const Board& board, const Move& move, int depth);
+    // Target square empty, not en passant, no promotion, both squares real.
+    static bool isQuiet(const Board& board, const Move& move);
+
+    // Staged move pickers (search/MovePicker.cpp): the next legal move of the
+    // node, or &noMove once none is left. Call with a fresh list, the node's
+    // inCheck set, and the same board, hash move and ply every time; the
+    // killers of the ply must not change while the node picks (no search at
+    // the same ply inside its move loop). The result is an entry of the
+    // list, the hash move itself or a killer slot of the ply: read it before
+    // the next call or updateKillers.
+    const Move* nextMove(const Board& board, MoveList& list, const Move& hashMove, int ply);
+    const Move* nextQuiescenceMove(const Board& board, MoveList& list, const Move& hashMove, int ply,
+                                   int qdepth);
+    // Appends the quiet moves of the side to move that may give check.
+    void genQuietChecks(const Board& board, MoveList& list);
+
+    // Leaf count of the legal move tree to the depth (search/Perft.cpp); ply
+    // is 1 at the top, where "Node count: " and "Time: " are printed.
+    std::int64_t perft(Board& board, int depth, int ply);
+
+    // The stop test as the nodes apply it. It is sticky, so that no node goes
+    // on with a value found after the stop, and it is held off while
+    // stopArmed is clear: the root ordering and iteration 1 always finish, so
+    // the search always has a searched move to give.
+    bool stopped = false;
+    bool stopArmed = false;
+    bool stopNow() {
+        if (stopped) return true;
+        if (stopArmed && shouldStop()) stopped = true;
+        return stopped;
+    }
+};
+
+// Late-move reductions by remaining depth (0..80) and move number (0..63),
+// built once at start-up by initReductions and only read afterwards.
+extern int pvReduction[81][64];
+extern int nonPvReduction[81][64];
+void initReductions();
+
+extern Search globalSearch;

@@ -1,0 +1,50 @@
+// The one search record, and the parts of it that are not the search proper:
+// the clock and the stop test.
+#include <time.h>
+
+#include "search/Engine.h"
+#include "search/Search.h"
+
+Search globalSearch;
+
+Search::Search()
+    : maxDepth(80),
+      lastScore(0),
+      printInfo(true),
+      timeLimitMs(0),
+      startMs(0),
+      elapsedMs(0),
+      fixedDepth(false),
+      infinite(false),
+      nodes(0),
+      deadline(0),
+      bestMoveChanges(),
+      rootNodes(),
+      history(),
+      engine(nullptr),
+      noMove(emptyMove),
+      rootMoveInfo{false, emptyMove, false},
+      seldepth(0),
+      aspirationDelta(0),
+      nodeCheckMask(4095),
+      bestMove(emptyMove),
+      ponderMove(emptyMove) {
+    for (auto& ply : killers) ply[0] = ply[1] = emptyMove;
+}
+
+std::int64_t Search::clockUs() {
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+std::int64_t Search::nowMs() { return clockUs() / 1000; }
+
+bool Search::shouldStop() {
+    const std::atomic<bool>& stop = engine->stopRequested;
+    if (fixedDepth.load(std::memory_order_relaxed) || infinite.load(std::memory_order_relaxed))
+        return stop.load(std::memory_order_relaxed);
+    if ((static_cast<std::uint64_t>(nodes) & nodeCheckMask) != 0) return stop.load(std::memory_order_relaxed);
+    if (clockUs() >= deadline.load(std::memory_order_relaxed)) return true;
+    return stop.load(std::memory_order_relaxed);
+}

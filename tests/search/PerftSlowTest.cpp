@@ -1,0 +1,25 @@
+// Deep "perft" counts over the protocol (Release only).
+#include "search/PerftSupport.h"
+
+using namespace perfttest;
+
+TEST(PerftCommandSlow, PublishedCountsAtFullDepthAfterNewGameAndAfterASearch) {
+    checkCounts(
+        {
+            {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 5, 4865609},
+            {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 4, 4085603},
+            {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 5, 674624},
+            {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 4, 422333},
+            {"rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 4, 2103487},
+        },
+        8);
+}
+
+TEST(PerftCommandSlow, StartPositionToDepthSix) {
+    EngineProcess engine;
+    EXPECT_EQ(perftCount(engine, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 6,
+                         EngineProcess::Ms(600000)),
+              119060324);
+    engine.send("quit");
+    EXPECT_EQ(engine.waitExit(), 0);
+}
