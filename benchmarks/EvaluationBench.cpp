@@ -11,22 +11,12 @@
 #include "board/Magic.h"
 #include "board/Move.h"
 #include "board/Random.h"
+#include "board/StartupTables.h"
 #include "board/Zobrist.h"
 #include "common/Constants.h"
 #include "eval/Evaluation.h"
 
 namespace {
-
-void initTables() {
-    static const bool built = [] {
-        initMagicAttacks();
-        seedRandom();
-        initSquareDistance();
-        initZobristAndPst();
-        return true;
-    }();
-    (void)built;
-}
 
 Evaluation& evaluator() {
     static std::unique_ptr<Evaluation> eval(new Evaluation());
@@ -50,7 +40,7 @@ void legalMoves(Board& board, std::vector<Move>& out) {
 
 const std::vector<Board>& benchmarkBoards() {
     static const std::vector<Board> boards = [] {
-        initTables();
+        initStartupTables();
         std::vector<Board> v;
         for (std::string_view fen : benchmarkFens) {
             v.emplace_back();

@@ -5,18 +5,13 @@
 #include <cstdio>
 #include <string>
 
-#include "board/Magic.h"
-#include "board/Random.h"
-#include "board/Zobrist.h"
+#include "board/StartupTables.h"
 #include "common/Output.h"
 #include "search/Engine.h"
 #include "search/Search.h"
 
 int main() {
-    initMagicAttacks();
-    seedRandom();
-    initSquareDistance();
-    initZobristAndPst();
+    initStartupTables();
     Engine* engine = Engine::getInstance();
     initReductions();
 

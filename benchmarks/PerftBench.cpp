@@ -6,24 +6,14 @@
 #include "board/Magic.h"
 #include "board/Perft.h"
 #include "board/Random.h"
+#include "board/StartupTables.h"
 #include "board/Zobrist.h"
 #include "common/Constants.h"
 
 namespace {
 
-void initTables() {
-    static const bool built = [] {
-        initMagicAttacks();
-        seedRandom();
-        initSquareDistance();
-        initZobristAndPst();
-        return true;
-    }();
-    (void)built;
-}
-
 void runPerft(benchmark::State& state, const char* fen) {
-    initTables();
+    initStartupTables();
     Board board;
     board.setFen(fen);
     const int depth = static_cast<int>(state.range(0));

@@ -37,6 +37,32 @@ inline bool handedOutKiller(const Board& board, const Move killers[2], const Mov
     return (identical(m, killers[0]) || identical(m, killers[1])) && killerCandidate(board, m, hashMove);
 }
 
+// The next legal evasion, or noMove (and the list is done).
+const Move* nextEvasion(const Board& board, MoveList& list, const Move& hashMove, const Move& noMove) {
+    while (list.cursor < list.count) {
+        const Move* m = list.pickNext();
+        if (!identical(*m, hashMove) && board.isLegal(*m)) return m;
+    }
+    list.stage = STAGE_DONE;
+    return &noMove;
+}
+
+// A capture the scorer found doubtful is settled by its exchange value: one
+// that does not lose goes out now (true); one that loses stays in the list,
+// ranked below every capture that does not lose (false).
+bool settleDoubtfulCapture(const Evaluation& eval, const Board& board, MoveList& list, Move* m) {
+    const int see = eval.see(board, *m);
+    if (see >= 0) {
+        m->kind = GOOD_CAPTURE;
+        m->score = see + moveKindBonus[GOOD_CAPTURE];
+        return true;
+    }
+    m->kind = LOSING_CAPTURE;
+    m->score = see + moveKindBonus[LOSING_CAPTURE];
+    --list.cursor;
+    return false;
+}
+
 }  // namespace
 
 const Move* Search::nextMove(const Board& board, MoveList& list, const Move& hashMove, int ply) {
@@ -56,12 +82,7 @@ const Move* Search::nextMove(const Board& board, MoveList& list, const Move& has
                 break;
 
             case STAGE_EVASIONS:
-                while (list.cursor < list.count) {
-                    const Move* m = list.pickNext();
-                    if (!identical(*m, hashMove) && board.isLegal(*m)) return m;
-                }
-                list.stage = STAGE_DONE;
-                return &noMove;
+                return nextEvasion(board, list, hashMove, noMove);
 
             case STAGE_GENERATE_CAPTURES:
                 board.genCaptures(list, side);
@@ -74,16 +95,7 @@ const Move* Search::nextMove(const Board& board, MoveList& list, const Move& has
                     Move* m = list.pickNext();
                     if (identical(*m, hashMove) || !board.isLegal(*m)) continue;
                     if (m->kind == DOUBTFUL_CAPTURE) {
-                        const int see = eval.see(board, *m);
-                        if (see >= 0) {
-                            m->kind = GOOD_CAPTURE;
-                            m->score = see + moveKindBonus[GOOD_CAPTURE];
-                            return m;
-                        }
-                        // Stays in the list, below every capture that does not lose.
-                        m->kind = LOSING_CAPTURE;
-                        m->score = see + moveKindBonus[LOSING_CAPTURE];
-                        --list.cursor;
+                        if (settleDoubtfulCapture(eval, board, list, m)) return m;
                         continue;
                     }
                     if (m->kind == LOSING_CAPTURE) {
@@ -149,12 +161,7 @@ const Move* Search::nextQuiescenceMove(const Board& board, MoveList& list, const
                 break;
 
             case STAGE_EVASIONS:
-                while (list.cursor < list.count) {
-                    const Move* m = list.pickNext();
-                    if (!identical(*m, hashMove) && board.isLegal(*m)) return m;
-                }
-                list.stage = STAGE_DONE;
-                return &noMove;
+                return nextEvasion(board, list, hashMove, noMove);
 
             case STAGE_GENERATE_CAPTURES: {
                 board.genCaptures(list, side);
@@ -180,15 +187,7 @@ const Move* Search::nextQuiescenceMove(const Board& board, MoveList& list, const
                     Move* m = list.pickNext();
                     if (identical(*m, hashMove) || !board.isLegal(*m)) continue;
                     if (m->kind == DOUBTFUL_CAPTURE) {
-                        const int see = eval.see(board, *m);
-                        if (see >= 0) {
-                            m->kind = GOOD_CAPTURE;
-                            m->score = see + moveKindBonus[GOOD_CAPTURE];
-                            return m;
-                        }
-                        m->kind = LOSING_CAPTURE;
-                        m->score = see + moveKindBonus[LOSING_CAPTURE];
-                        --list.cursor;
+                        if (settleDoubtfulCapture(eval, board, list, m)) return m;
                         continue;
                     }
                     return m;

@@ -9,12 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "board/Magic.h"
-#include "board/Random.h"
-#include "board/Zobrist.h"
+#include "board/StartupTables.h"
 #include "common/Constants.h"
 #include "common/Output.h"
-#include "common/Types.h"
 #include "search/Engine.h"
 #include "search/Search.h"
 #include "uci/StringUtil.h"
@@ -38,10 +35,7 @@ int main(int argc, char* argv[]) {
     std::cout.rdbuf()->pubsetbuf(nullptr, 0);
     std::cin.rdbuf()->pubsetbuf(nullptr, 0);
 
-    initMagicAttacks();
-    seedRandom();
-    initSquareDistance();
-    initZobristAndPst();
+    initStartupTables();
     Engine* engine = Engine::getInstance();
     initReductions();
     Uci* uci = Uci::getInstance();
@@ -62,7 +56,9 @@ int main(int argc, char* argv[]) {
             uci->setCommand("test " + argument);
             uci->test();
         } else {
-            sendText(" Usage: \n>kestovar<enter> --> Enter in UCI mode \n>kestovar bench<enter> --> Runs a benchmark\n");
+            sendText(
+                " Usage: \n>kestovar<enter> --> Enter in UCI mode \n>kestovar bench<enter> --> Runs a "
+                "benchmark\n");
         }
     } else {
         int code;

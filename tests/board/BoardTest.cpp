@@ -1,20 +1,20 @@
 // The FEN reader, the move-text reader, making and unmaking moves, and the
 // bounds of the key history.
 #include "board/Board.h"
+#include "board/StartupTables.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "BoardCheck.h"
-#include "BoardTables.h"
 #include "common/Constants.h"
 
 namespace {
 
 class BoardTest : public ::testing::Test {
   protected:
-    void SetUp() override { initBoardTables(); }
+    void SetUp() override { initStartupTables(); }
 
     static Board fromFen(const std::string& fen) {
         Board b;

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "BoardCheck.h"
-#include "BoardTables.h"
 #include "board/Board.h"
 #include "board/Move.h"
+#include "board/StartupTables.h"
 
 namespace {
 
 class MoveGenTest : public ::testing::Test {
   protected:
-    void SetUp() override { initBoardTables(); }
+    void SetUp() override { initStartupTables(); }
 
     static Board fromFen(const std::string& fen) {
         Board b;

@@ -1,9 +1,9 @@
 // Published move-path counts at depths that take seconds: Release builds only.
 #include <gtest/gtest.h>
 
-#include "BoardTables.h"
 #include "board/Board.h"
 #include "board/Perft.h"
+#include "board/StartupTables.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ const PerftCase publishedCases[] = {
 }  // namespace
 
 TEST(PerftSlow, PublishedCounts) {
-    initBoardTables();
+    initStartupTables();
     for (const PerftCase& c : publishedCases) {
         Board board;
         ASSERT_EQ(board.setFen(c.fen), "") << c.fen;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "BoardCheck.h"
-#include "BoardTables.h"
 #include "board/Perft.h"
+#include "board/StartupTables.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ const PerftCase checkedCases[] = {
 }  // namespace
 
 TEST(Perft, CheckedWalkMatchesPublishedCounts) {
-    initBoardTables();
+    initStartupTables();
     for (const PerftCase& c : checkedCases) {
         Board board;
         ASSERT_EQ(board.setFen(c.fen), "") << c.fen;
@@ -113,7 +113,7 @@ TEST(Perft, CheckedWalkMatchesPublishedCounts) {
 }
 
 TEST(Perft, PlainCountLeavesBoardUnchanged) {
-    initBoardTables();
+    initStartupTables();
     Board board;
     ASSERT_EQ(board.setFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"), "");
     const Board start(board);

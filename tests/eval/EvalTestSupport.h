@@ -13,6 +13,7 @@
 #include "board/Magic.h"
 #include "board/Move.h"
 #include "board/Random.h"
+#include "board/StartupTables.h"
 #include "board/Zobrist.h"
 #include "common/Constants.h"
 #include "common/Types.h"
@@ -20,24 +21,13 @@
 
 namespace evaltest {
 
-inline void initTables() {
-    static const bool done = [] {
-        initMagicAttacks();
-        seedRandom();
-        initSquareDistance();
-        initZobristAndPst();
-        return true;
-    }();
-    (void)done;
-}
-
 inline Evaluation& evaluator() {
     static std::unique_ptr<Evaluation> eval(new Evaluation());
     return *eval;
 }
 
 inline Board boardFrom(const std::string& fen) {
-    initTables();
+    initStartupTables();
     Board board;
     const std::string fault = board.setFen(fen);
     EXPECT_EQ(fault, "") << fen;

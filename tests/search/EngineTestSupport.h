@@ -11,21 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "board/Magic.h"
-#include "board/Random.h"
-#include "board/Zobrist.h"
-#include "common/Types.h"
+#include "board/StartupTables.h"
 #include "search/Engine.h"
 
 // The engine after the start-up tables are built, as main builds them.
 inline Engine* testEngine() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        initMagicAttacks();
-        seedRandom();
-        initSquareDistance();
-        initZobristAndPst();
-    });
+    initStartupTables();
     return Engine::getInstance();
 }
 

@@ -13,6 +13,7 @@
 #include "board/Magic.h"
 #include "board/Move.h"
 #include "board/Random.h"
+#include "board/StartupTables.h"
 #include "board/Zobrist.h"
 #include "common/Constants.h"
 #include "search/MovePicker.h"
@@ -20,20 +21,9 @@
 
 namespace pickertest {
 
-inline void initTables() {
-    static const bool built = [] {
-        initMagicAttacks();
-        seedRandom();
-        initSquareDistance();
-        initZobristAndPst();
-        return true;
-    }();
-    (void)built;
-}
-
 // The board of a FEN with inCheck set, as a search node sets it.
 inline Board boardFrom(const std::string& fen) {
-    initTables();
+    initStartupTables();
     Board board;
     const std::string fault = board.setFen(fen);
     EXPECT_EQ(fault, "") << fen;

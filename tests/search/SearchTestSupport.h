@@ -16,6 +16,7 @@
 #include "board/Magic.h"
 #include "board/Move.h"
 #include "board/Random.h"
+#include "board/StartupTables.h"
 #include "board/Zobrist.h"
 #include "support/EngineProcess.h"
 
@@ -26,19 +27,9 @@ using Ms = EngineProcess::Ms;
 // Only a hang may exceed this.
 const Ms replyTimeout(60000);
 
-inline void initTables() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        initMagicAttacks();
-        seedRandom();
-        initSquareDistance();
-        initZobristAndPst();
-    });
-}
-
 // A board set from a FEN, for judging moves; fails the test on a bad FEN.
 inline Board boardFrom(const std::string& fen) {
-    initTables();
+    initStartupTables();
     Board board;
     const std::string fault = board.setFen(fen);
     EXPECT_EQ(fault, "") << fen;
