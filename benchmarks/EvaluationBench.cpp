@@ -10,6 +10,7 @@
 #include "board/Board.h"
 #include "board/Magic.h"
 #include "board/Move.h"
+#include "board/Perft.h"
 #include "board/Random.h"
 #include "board/StartupTables.h"
 #include "board/Zobrist.h"
@@ -25,17 +26,8 @@ Evaluation& evaluator() {
 
 void legalMoves(Board& board, std::vector<Move>& out) {
     MoveList list;
-    const int side = board.sideToMove;
-    board.inCheck = board.isAttacked(side, board.kingSquare[side]);
-    if (board.inCheck) {
-        board.genEvasions(list, side);
-    } else {
-        board.genCaptures(list, side);
-        board.genQuiets(list, side);
-    }
-    out.clear();
-    for (std::uint64_t i = 0; i < list.count; ++i)
-        if (board.isLegal(list.moves[i])) out.push_back(list.moves[i]);
+    generateLegalMoves(board, list);
+    out.assign(list.moves, list.moves + list.count);
 }
 
 const std::vector<Board>& benchmarkBoards() {

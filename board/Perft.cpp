@@ -7,11 +7,8 @@
 
 namespace {
 
-// One list per ply, reused: building a fresh list at every node would clear
-// all of its entries each time.
-std::uint64_t perftNode(Board& board, int depth, MoveList* lists) {
-    MoveList& list = lists[0];
-    list.count = 0;
+// Every pseudo-legal move of the side to move: the evasions when in check.
+void generateMoves(Board& board, MoveList& list) {
     const int side = board.sideToMove;
     board.inCheck = board.isAttacked(side, board.kingSquare[side]);
     if (board.inCheck) {
@@ -20,6 +17,14 @@ std::uint64_t perftNode(Board& board, int depth, MoveList* lists) {
         board.genCaptures(list, side);
         board.genQuiets(list, side);
     }
+}
+
+// One list per ply, reused: building a fresh list at every node would clear
+// all of its entries each time.
+std::uint64_t perftNode(Board& board, int depth, MoveList* lists) {
+    MoveList& list = lists[0];
+    list.count = 0;
+    generateMoves(board, list);
 
     std::uint64_t nodes = 0;
     const int count = static_cast<int>(list.count);
@@ -47,4 +52,11 @@ std::uint64_t perft(Board& board, int depth) {
     std::uint64_t nodes = perftNode(board, depth, lists.get());
     board.inCheck = savedCheck;
     return nodes;
+}
+
+void generateLegalMoves(Board& board, MoveList& legal) {
+    MoveList all;
+    generateMoves(board, all);
+    for (std::uint64_t i = 0; i < all.count; ++i)
+        if (board.isLegal(all.moves[i])) legal.moves[legal.count++] = all.moves[i];
 }

@@ -8,8 +8,8 @@
 #include "common/Types.h"
 
 inline constexpr std::array<std::string_view, 13> commandWords = {
-    "none", "quit", "uci", "ucinewgame", "isready", "position", "setoption",
-    "go",   "stop", "perft", "ponderhit", "test", "unknow"};
+    "none", "quit", "uci",   "ucinewgame", "isready", "position", "setoption",
+    "go",   "stop", "perft", "ponderhit",  "test",    "unknow"};
 
 inline constexpr std::string_view engineName = "Kestovar";
 inline constexpr std::string_view engineAuthor = "Talvenor";
@@ -17,11 +17,10 @@ inline constexpr std::string_view engineVersion = "3.1.7 VX";
 inline constexpr std::string_view engineBanner = "Kestovar. UCI chess engine by Talvenor. ";
 
 inline constexpr std::array<std::string_view, 65> squareNames = {
-    "a1", "b1", "c1", "d1", "e1", "f1", "g1", "h1", "a2", "b2", "c2", "d2", "e2", "f2", "g2", "h2",
-    "a3", "b3", "c3", "d3", "e3", "f3", "g3", "h3", "a4", "b4", "c4", "d4", "e4", "f4", "g4", "h4",
-    "a5", "b5", "c5", "d5", "e5", "f5", "g5", "h5", "a6", "b6", "c6", "d6", "e6", "f6", "g6", "h6",
-    "a7", "b7", "c7", "d7", "e7", "f7", "g7", "h7", "a8", "b8", "c8", "d8", "e8", "f8", "g8", "h8",
-    ""};
+    "a1", "b1", "c1", "d1", "e1", "f1", "g1", "h1", "a2", "b2", "c2", "d2", "e2", "f2", "g2", "h2", "a3",
+    "b3", "c3", "d3", "e3", "f3", "g3", "h3", "a4", "b4", "c4", "d4", "e4", "f4", "g4", "h4", "a5", "b5",
+    "c5", "d5", "e5", "f5", "g5", "h5", "a6", "b6", "c6", "d6", "e6", "f6", "g6", "h6", "a7", "b7", "c7",
+    "d7", "e7", "f7", "g7", "h7", "a8", "b8", "c8", "d8", "e8", "f8", "g8", "h8", ""};
 
 inline constexpr std::string_view startFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
@@ -75,8 +74,10 @@ constexpr bool notInFront(int c, int own, int r) { return c == WHITE ? r <= own 
 
 }  // namespace detail
 
-inline constexpr detail::SquareMasks rankMask = detail::relationMask([](int a, int b) { return a / 8 == b / 8; });
-inline constexpr detail::SquareMasks fileMask = detail::relationMask([](int a, int b) { return a % 8 == b % 8; });
+inline constexpr detail::SquareMasks rankMask =
+    detail::relationMask([](int a, int b) { return a / 8 == b / 8; });
+inline constexpr detail::SquareMasks fileMask =
+    detail::relationMask([](int a, int b) { return a % 8 == b % 8; });
 inline constexpr detail::SquareMasks diagonalMask =
     detail::relationMask([](int a, int b) { return a % 8 - a / 8 == b % 8 - b / 8; });
 inline constexpr detail::SquareMasks antiDiagonalMask =

@@ -14,6 +14,7 @@ using Colour = int;
 using PackedScore = int;
 
 // Squares: rank * 8 + file, a1 = 0 ... h8 = 63.
+// clang-format off
 enum : int {
     A1, B1, C1, D1, E1, F1, G1, H1,
     A2, B2, C2, D2, E2, F2, G2, H2,
@@ -25,14 +26,25 @@ enum : int {
     A8, B8, C8, D8, E8, F8, G8, H8,
     NO_SQUARE
 };
+// clang-format on
 
 enum : int { WHITE = 0, BLACK = 1, NO_COLOUR = 2 };
 
 enum : int { PAWN = 0, KNIGHT, BISHOP, ROOK, QUEEN, KING, NO_PIECE_TYPE };
 
 enum : int {
-    WHITE_PAWN = 0, WHITE_KNIGHT, WHITE_BISHOP, WHITE_ROOK, WHITE_QUEEN, WHITE_KING,
-    BLACK_PAWN, BLACK_KNIGHT, BLACK_BISHOP, BLACK_ROOK, BLACK_QUEEN, BLACK_KING,
+    WHITE_PAWN = 0,
+    WHITE_KNIGHT,
+    WHITE_BISHOP,
+    WHITE_ROOK,
+    WHITE_QUEEN,
+    WHITE_KING,
+    BLACK_PAWN,
+    BLACK_KNIGHT,
+    BLACK_BISHOP,
+    BLACK_ROOK,
+    BLACK_QUEEN,
+    BLACK_KING,
     NO_PIECE
 };
 
@@ -42,7 +54,9 @@ namespace detail {
 
 constexpr bool onBoard(int rank, int file) { return rank >= 0 && rank < 8 && file >= 0 && file < 8; }
 
-constexpr Bitboard bit(int rank, int file) { return onBoard(rank, file) ? Bitboard(1) << (rank * 8 + file) : 0; }
+constexpr Bitboard bit(int rank, int file) {
+    return onBoard(rank, file) ? Bitboard(1) << (rank * 8 + file) : 0;
+}
 
 template <int N>
 constexpr std::array<Bitboard, 65> leaperTable(const int (&steps)[N][2]) {
@@ -96,10 +110,10 @@ inline constexpr std::array<Bitboard, 65> squareBB = [] {
     return table;
 }();
 
-inline constexpr std::array<int, 13> colourOf = {WHITE, WHITE, WHITE, WHITE, WHITE, WHITE,
-                                                 BLACK, BLACK, BLACK, BLACK, BLACK, BLACK, NO_COLOUR};
-inline constexpr std::array<int, 13> typeOf = {PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING,
-                                               PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING, NO_PIECE_TYPE};
+inline constexpr std::array<int, 13> colourOf = {WHITE, WHITE, WHITE, WHITE, WHITE, WHITE,    BLACK,
+                                                 BLACK, BLACK, BLACK, BLACK, BLACK, NO_COLOUR};
+inline constexpr std::array<int, 13> typeOf = {PAWN,   KNIGHT, BISHOP, ROOK,  QUEEN, KING,         PAWN,
+                                               KNIGHT, BISHOP, ROOK,   QUEEN, KING,  NO_PIECE_TYPE};
 
 inline constexpr std::array<std::array<int, 7>, 3> pieceOf = {{
     {WHITE_PAWN, WHITE_KNIGHT, WHITE_BISHOP, WHITE_ROOK, WHITE_QUEEN, WHITE_KING, NO_PIECE},
@@ -109,8 +123,8 @@ inline constexpr std::array<std::array<int, 7>, 3> pieceOf = {{
 
 inline constexpr char pieceLetters[] = "PNBRQKpnbrqk ";
 
-inline constexpr std::array<int, 13> pieceValue = {100, 415, 420, 640, 1280, 15000,
-                                                   100, 415, 420, 640, 1280, 15000, 0};
+inline constexpr std::array<int, 13> pieceValue = {100, 415, 420, 640,  1280,  15000, 100,
+                                                   415, 420, 640, 1280, 15000, 0};
 
 inline constexpr std::array<int, 7> phaseWeight = {0, 2, 2, 4, 8, 0, 0};
 

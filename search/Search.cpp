@@ -161,7 +161,11 @@ int Search::think(Board* board) {
         rootMoves.cursor = 0;
     }
 
-    // Order them by a quiescence search of each.
+    // Order them by a quiescence search of each. Its full window makes this
+    // the dearest step in a tactical position (seconds where iteration 1
+    // then needs milliseconds), so "stop" and the deadline may cut it short;
+    // iteration 1 runs on whatever order it reached.
+    stopArmed = true;
     for (std::uint64_t i = 0; i < rootMoves.count; ++i) {
         Move& m = rootMoves.moves[i];
         const bool capture = isCapture(*board, m);
@@ -175,6 +179,8 @@ int Search::think(Board* board) {
         board->unmakeMove(undo);
     }
     rootMoves.sortByScore();
+    stopped = false;
+    stopArmed = false;
 
     int easyFrom = NO_SQUARE;
     int easyTo = NO_SQUARE;

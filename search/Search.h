@@ -128,8 +128,8 @@ struct Search {
 
     // The stop test as the nodes apply it. It is sticky, so that no node goes
     // on with a value found after the stop, and it is held off while
-    // stopArmed is clear: the root ordering and iteration 1 always finish, so
-    // the search always has a searched move to give.
+    // stopArmed is clear: iteration 1 always finishes, so the search always
+    // has a searched move to give (the root ordering before it may be cut).
     bool stopped = false;
     bool stopArmed = false;
     bool stopNow() {

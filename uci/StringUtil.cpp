@@ -40,7 +40,8 @@ std::string StringUtil::getTextAfter(const std::string& text, const std::string&
     return result;
 }
 
-std::string StringUtil::getTextBetween(const std::string& text, const std::string& start, const std::string& end) {
+std::string StringUtil::getTextBetween(const std::string& text, const std::string& start,
+                                       const std::string& end) {
     std::string result;
     try {
         size_t s = text.find(start);

@@ -6,7 +6,7 @@
 #include <string>
 
 class StringUtil {
-public:
+  public:
     // The character's code as a signed byte minus '0'; no range check.
     static int charToInt(char c);
     static bool contains(const std::string& text, const std::string& token);
@@ -17,7 +17,8 @@ public:
     static std::string getTextAfter(const std::string& text, const std::string& token);
     // Text after `start`, up to the first `end` of the whole text when that lies
     // at or after the start token's end; otherwise to the end of the text.
-    static std::string getTextBetween(const std::string& text, const std::string& start, const std::string& end);
+    static std::string getTextBetween(const std::string& text, const std::string& start,
+                                      const std::string& end);
     // Decimal conversion with strtol semantics, cut to the low 32 bits.
     static int stringToInt(const std::string& text);
     static std::int64_t stringToLong(const std::string& text);

@@ -164,7 +164,8 @@ void Uci::go() {
         engine->movestogo = StringUtil::stringToInt(StringUtil::getTextAfter(c, "movestogo "));
     } else if (StringUtil::contains(c, "go depth")) {
         engine->mode = MODE_DEPTH;
-        engine->depth = std::min(StringUtil::stringToInt(StringUtil::getTextAfter(c, "go depth ")), Engine::maxSearchDepth);
+        engine->depth = std::min(StringUtil::stringToInt(StringUtil::getTextAfter(c, "go depth ")),
+                                 Engine::maxSearchDepth);
     } else if (StringUtil::contains(c, "go movestogo")) {
         engine->mode = MODE_MOVESTOGO;
         engine->movestogo = StringUtil::stringToInt(StringUtil::getTextAfter(c, "go movestogo "));

@@ -25,7 +25,7 @@ enum UciCommand : int {
 };
 
 class Uci {
-public:
+  public:
     static Uci* getInstance();
 
     // Reads one line from standard input and returns its UciCommand; the end
@@ -56,7 +56,7 @@ public:
     std::int64_t findOption(const std::string& name) const;
     UciOption getOption(const std::string& name) const;
 
-private:
+  private:
     Uci() = default;
     void sendUciReply();
 

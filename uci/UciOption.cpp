@@ -4,8 +4,8 @@
 
 #include "uci/StringUtil.h"
 
-UciOption::UciOption(std::string name, int type, std::string value, std::string defaultValue, int min, int max,
-                     std::string comboValues)
+UciOption::UciOption(std::string name, int type, std::string value, std::string defaultValue, int min,
+                     int max, std::string comboValues)
     : name(std::move(name)),
       type(type),
       value(std::move(value)),

@@ -6,7 +6,7 @@
 enum UciOptionType : int { OPTION_STRING = 0, OPTION_SPIN, OPTION_COMBO, OPTION_CHECK, OPTION_BUTTON };
 
 class UciOption {
-public:
+  public:
     UciOption() = default;
     UciOption(std::string name, int type, std::string value, std::string defaultValue, int min, int max,
               std::string comboValues);
@@ -26,7 +26,7 @@ public:
     // The option's line of the "uci" reply: always the default, never the current value.
     std::string toString() const;
 
-private:
+  private:
     std::string name;
     int type = OPTION_STRING;
     std::string value;

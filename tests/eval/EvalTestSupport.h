@@ -18,6 +18,7 @@
 #include "common/Constants.h"
 #include "common/Types.h"
 #include "eval/Evaluation.h"
+#include "support/LegalMoves.h"
 
 namespace evaltest {
 
@@ -118,23 +119,6 @@ inline Board mirrorOf(const Board& board) {
     mirror.castled[BLACK] = board.castled[WHITE];
     mirror.phase = board.phase;
     return mirror;
-}
-
-// The legal moves of the side to move.
-inline std::vector<Move> legalMoves(Board& board) {
-    MoveList list;
-    const int side = board.sideToMove;
-    board.inCheck = board.isAttacked(side, board.kingSquare[side]);
-    if (board.inCheck) {
-        board.genEvasions(list, side);
-    } else {
-        board.genCaptures(list, side);
-        board.genQuiets(list, side);
-    }
-    std::vector<Move> moves;
-    for (std::uint64_t i = 0; i < list.count; ++i)
-        if (board.isLegal(list.moves[i])) moves.push_back(list.moves[i]);
-    return moves;
 }
 
 }  // namespace evaltest

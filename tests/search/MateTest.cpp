@@ -53,7 +53,7 @@ class Mate : public ::testing::Test {
         Board board = boardFrom(fen);
         ASSERT_TRUE(isLegalMove(board, r.best)) << r.best;
         play(board, r.best);
-        if (legalMoves(board).empty()) {
+        if (legalMoveTexts(board).empty()) {
             EXPECT_STREQ(c.score, "mate 1");
             EXPECT_TRUE(board.isAttacked(board.sideToMove, board.kingSquare[board.sideToMove]));
         }

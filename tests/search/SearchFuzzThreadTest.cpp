@@ -98,7 +98,7 @@ TEST(SearchFuzz, EveryShortSearchEndsInOneLegalAnswer) {
         ASSERT_TRUE(r.answered) << "no bestmove";
 
         Board board = boardFrom(fen);
-        const std::vector<std::string> legal = legalMoves(board);
+        const std::vector<std::string> legal = legalMoveTexts(board);
         if (legal.empty()) {
             EXPECT_EQ(r.best, "(none)");
             EXPECT_TRUE(r.ponder.empty());

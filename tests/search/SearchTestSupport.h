@@ -15,6 +15,7 @@
 #include "board/Board.h"
 #include "board/Magic.h"
 #include "board/Move.h"
+#include "board/Perft.h"
 #include "board/Random.h"
 #include "board/StartupTables.h"
 #include "board/Zobrist.h"
@@ -37,28 +38,20 @@ inline Board boardFrom(const std::string& fen) {
 }
 
 // Coordinate texts of every legal move of the side to move.
-inline std::vector<std::string> legalMoves(Board& board) {
-    const int side = board.sideToMove;
+inline std::vector<std::string> legalMoveTexts(Board& board) {
     const bool savedCheck = board.inCheck;
-    board.inCheck = board.isAttacked(side, board.kingSquare[side]);
     MoveList list;
-    if (board.inCheck) {
-        board.genEvasions(list, side);
-    } else {
-        board.genCaptures(list, side);
-        board.genQuiets(list, side);
-    }
-    std::vector<std::string> texts;
-    for (std::uint64_t i = 0; i < list.count; ++i)
-        if (board.isLegal(list.moves[i])) texts.push_back(list.moves[i].toString());
+    generateLegalMoves(board, list);
     board.inCheck = savedCheck;
+    std::vector<std::string> texts;
+    for (std::uint64_t i = 0; i < list.count; ++i) texts.push_back(list.moves[i].toString());
     std::sort(texts.begin(), texts.end());
     texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
     return texts;
 }
 
 inline bool isLegalMove(Board& board, const std::string& text) {
-    const std::vector<std::string> moves = legalMoves(board);
+    const std::vector<std::string> moves = legalMoveTexts(board);
     return std::find(moves.begin(), moves.end(), text) != moves.end();
 }
 

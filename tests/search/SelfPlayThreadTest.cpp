@@ -49,7 +49,7 @@ TEST(SelfPlay, ShortGamesStayLegalToTheEnd) {
             const SearchResult r = readSearch(mover);
             ASSERT_TRUE(r.answered) << "no answer after " << moves;
 
-            const std::vector<std::string> legal = legalMoves(board);
+            const std::vector<std::string> legal = legalMoveTexts(board);
             if (legal.empty()) {
                 EXPECT_EQ(r.best, "(none)") << moves;
                 break;

@@ -11,11 +11,12 @@
 #include <vector>
 
 class EngineProcess {
-public:
+  public:
     using Ms = std::chrono::milliseconds;
 
 #ifdef KESTOVAR_BINARY
-    explicit EngineProcess(const std::vector<std::string>& args = {}, const std::string& binary = KESTOVAR_BINARY);
+    explicit EngineProcess(const std::vector<std::string>& args = {},
+                           const std::string& binary = KESTOVAR_BINARY);
 #else
     EngineProcess(const std::vector<std::string>& args, const std::string& binary);
 #endif
@@ -42,7 +43,7 @@ public:
     // Whatever the engine wrote to standard error so far (read after it exits).
     std::string errorOutput();
 
-private:
+  private:
     bool fillBuffer(Ms timeout);
     pid_t pid_ = -1;
     int toChild_ = -1;

@@ -27,8 +27,10 @@ TEST(StringUtil, TextAfterAndBetweenTokens) {
     // The end token is searched from the start of the whole text: the first
     // blank lies before "wtime ", so the value runs to the end of the text.
     EXPECT_EQ(StringUtil::getTextBetween("go wtime 60000 btime 50000", "wtime ", " "), "60000 btime 50000");
-    EXPECT_EQ(StringUtil::getTextBetween("setoption name Clear Hash", "setoption name ", " value"), "Clear Hash");
-    EXPECT_EQ(StringUtil::getTextBetween("setoption name Hash value 64", "setoption name ", " value"), "Hash");
+    EXPECT_EQ(StringUtil::getTextBetween("setoption name Clear Hash", "setoption name ", " value"),
+              "Clear Hash");
+    EXPECT_EQ(StringUtil::getTextBetween("setoption name Hash value 64", "setoption name ", " value"),
+              "Hash");
     EXPECT_EQ(StringUtil::getTextBetween("no start here", "name ", " value"), "");
 }
 

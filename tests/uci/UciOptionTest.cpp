@@ -9,7 +9,8 @@ TEST(UciOption, ListingShowsTheDefaultInEveryForm) {
     EXPECT_EQ(hash.getValue(), "64");
     EXPECT_EQ(UciOption("Ponder", OPTION_CHECK, "true", "true").toString(),
               "option name Ponder type check default true");
-    EXPECT_EQ(UciOption("Clear Hash", OPTION_BUTTON, "", "").toString(), "option name Clear Hash type button ");
+    EXPECT_EQ(UciOption("Clear Hash", OPTION_BUTTON, "", "").toString(),
+              "option name Clear Hash type button ");
     EXPECT_EQ(UciOption("S", OPTION_SPIN, "0", "0", -5, 5, "").toString(),
               "option name S type spin default 0 min -5 max 5");
     EXPECT_EQ(UciOption("C", OPTION_COMBO, "a", "a", 0, 0, "var a var b").toString(),

@@ -72,8 +72,8 @@ TEST(UciProtocol, LinesAreClassifiedByTheirExactFirstWord) {
 }
 
 TEST(UciProtocol, CommandLineArgument) {
-    const std::vector<std::string> usage = {
-        banner, " Usage: ", ">kestovar<enter> --> Enter in UCI mode ", ">kestovar bench<enter> --> Runs a benchmark"};
+    const std::vector<std::string> usage = {banner, " Usage: ", ">kestovar<enter> --> Enter in UCI mode ",
+                                            ">kestovar bench<enter> --> Runs a benchmark"};
     for (const auto& args : std::vector<std::vector<std::string>>{{"help"}, {"help", "bench"}}) {
         EngineProcess engine(args);
         EXPECT_EQ(engine.readAll(), usage);
