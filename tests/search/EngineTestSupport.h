@@ -20,6 +20,15 @@ inline Engine* testEngine() {
     return Engine::getInstance();
 }
 
+// The idle engine with a fresh 1 MB table, for tests that store and probe.
+inline Engine* engineWithEmptyTable() {
+    Engine* engine = testEngine();
+    engine->stopAndWait();
+    engine->hashMb = 1;
+    engine->createHashTable();
+    return engine;
+}
+
 // Sends standard output to a temporary file while it lives; lines() returns
 // what was written meanwhile.
 class CapturedOutput {

@@ -16,10 +16,7 @@ namespace {
 class Quiescence : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine = testEngine();
-        engine->stopAndWait();
-        engine->hashMb = 1;
-        engine->createHashTable();
+        engine = engineWithEmptyTable();
         globalSearch.stopped = false;
         globalSearch.stopArmed = false;
         globalSearch.nodes = 0;

@@ -34,10 +34,7 @@ std::vector<std::string> report(const Pv& pv, int score, int elapsed, int alpha,
 class ExtractPvTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine = testEngine();
-        engine->stopAndWait();
-        engine->hashMb = 1;
-        engine->createHashTable();
+        engine = engineWithEmptyTable();
     }
     // Stores each move under the position it is played in, following the line.
     void storeLine(const std::string& fen, std::initializer_list<Move> line) {

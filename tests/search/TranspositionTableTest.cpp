@@ -21,10 +21,7 @@ Move moveOf(int from, int to) { return {from, to, NO_PIECE, 0, UNSCORED}; }
 class TranspositionTableTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine = testEngine();
-        engine->stopAndWait();
-        engine->hashMb = 1;
-        engine->createHashTable();
+        engine = engineWithEmptyTable();
     }
     void store(std::uint64_t key, int depth, std::uint16_t generation, Move move = moveOf(E2, E4)) {
         engine->tt->generation = generation;
