@@ -1,8 +1,5 @@
 #include "board/Pst.h"
 
-#include <string>
-
-#include "common/Output.h"
 #include "common/Score.h"
 
 namespace {
@@ -108,14 +105,4 @@ void initPst() {
     for (int piece = 0; piece < 13; ++piece)
         for (int s = 0; s < 65; ++s)
             pstPacked[piece][s] = pstByType[typeOf[piece]][colourOf[piece] == WHITE ? s : flipSquare[s]];
-}
-
-void printBitboard(Bitboard b) {
-    std::string text;
-    for (int s = 0; s < 64; ++s) {
-        text.push_back((b >> s) & 1 ? '1' : '0');
-        if (s % 8 == 7) text.push_back('\n');
-    }
-    text.push_back('\n');
-    sendText(text);
 }

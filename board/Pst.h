@@ -16,6 +16,3 @@ int pstValue(int piece, int square, int phase);
 
 // Fills pstByPhase and pstPacked (called by initZobristAndPst).
 void initPst();
-
-// Diagnostic: the set as eight lines of 0/1 in square order a1..h8, then an empty line.
-void printBitboard(Bitboard b);

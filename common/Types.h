@@ -145,6 +145,9 @@ extern int distanceTable[65][65];
 void initSquareDistance();
 inline int squareDistance(int a, int b) { return distanceTable[a][b]; }
 
+// Diagnostic: the set as eight lines of 0/1 in square order a1..h8, then an empty line.
+void printBitboard(Bitboard b);
+
 // Bit helpers: compiler builtins, single instructions where the target has them.
 inline int popCount(Bitboard b) { return __builtin_popcountll(b); }
 inline Square lsb(Bitboard b) { return __builtin_ctzll(b); }

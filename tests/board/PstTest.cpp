@@ -87,10 +87,3 @@ TEST_F(PstTest, PhaseTableBlendsTheHalves) {
     EXPECT_EQ(pstByPhase[16][BLACK_KING][G8], 1);
     EXPECT_EQ(pstValue(WHITE_KNIGHT, A8, 8), (24 * -118) / 32 + (8 * -13) / 32);
 }
-
-TEST(PrintBitboard, WritesEightRowsFromA1ThenAnEmptyLine) {
-    testing::internal::CaptureStdout();
-    printBitboard(squareBB[A1] | squareBB[C1] | squareBB[H8]);
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "10100000\n00000000\n00000000\n00000000\n00000000\n00000000\n00000000\n00000001\n\n");
-}

@@ -141,3 +141,10 @@ TEST(BitHelpers, CountAndScan) {
     EXPECT_EQ(popLsb(b), E4);
     EXPECT_EQ(b, squareBB[H8]);
 }
+
+TEST(PrintBitboard, WritesEightRowsFromA1ThenAnEmptyLine) {
+    testing::internal::CaptureStdout();
+    printBitboard(squareBB[A1] | squareBB[C1] | squareBB[H8]);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "10100000\n00000000\n00000000\n00000000\n00000000\n00000000\n00000000\n00000001\n\n");
+}
