@@ -27,18 +27,8 @@ const MateCase mates[] = {
     {"7k/1R6/8/8/8/8/8/R5K1 b - - 0 1", "go depth 4", "mate -1", "h8g8"},
 };
 
-class Mate : public ::testing::Test {
+class Mate : public EngineSearchTest {
   protected:
-    void SetUp() override { startEngine(engine); }
-    void TearDown() override { quitEngine(engine); }
-
-    SearchResult search(const std::string& fen, const std::string& go) {
-        engine.send("ucinewgame");
-        engine.send("position fen " + fen);
-        engine.send(go);
-        return readSearch(engine);
-    }
-
     void expectMate(const std::string& fen, const MateCase& c, bool flipped) {
         SCOPED_TRACE(fen);
         const SearchResult r = search(fen, c.go);
@@ -58,8 +48,6 @@ class Mate : public ::testing::Test {
             EXPECT_TRUE(board.isAttacked(board.sideToMove, board.kingSquare[board.sideToMove]));
         }
     }
-
-    EngineProcess engine;
 };
 
 }  // namespace

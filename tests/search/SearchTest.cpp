@@ -53,20 +53,7 @@ TEST(Reductions, GrowWithTheLogarithmsOfDepthAndMoveNumber) {
 
 namespace {
 
-class Driver : public ::testing::Test {
-  protected:
-    void SetUp() override { startEngine(engine); }
-    void TearDown() override { quitEngine(engine); }
-
-    SearchResult search(const std::string& fen, const std::string& go) {
-        engine.send("ucinewgame");
-        engine.send("position fen " + fen);
-        engine.send(go);
-        return readSearch(engine);
-    }
-
-    EngineProcess engine;
-};
+class Driver : public EngineSearchTest {};
 
 // The depth of the closing report: the last iteration the search started.
 int lastDepth(const SearchResult& r) {

@@ -167,4 +167,20 @@ inline void quitEngine(EngineProcess& engine) {
     EXPECT_EQ(*status, 0) << engine.errorOutput();
 }
 
+// One engine process per test, asked for one search at a time in a new game.
+class EngineSearchTest : public ::testing::Test {
+  protected:
+    void SetUp() override { startEngine(engine); }
+    void TearDown() override { quitEngine(engine); }
+
+    SearchResult search(const std::string& fen, const std::string& go) {
+        engine.send("ucinewgame");
+        engine.send("position fen " + fen);
+        engine.send(go);
+        return readSearch(engine);
+    }
+
+    EngineProcess engine;
+};
+
 }  // namespace searchtest
