@@ -24,7 +24,11 @@ constexpr PackedScore bishopPairBonus = makeScore(25, 25);
 // terms left out seldom move a score that much.
 constexpr int lazyMargin = 199;
 
-constexpr int clampScore(int v) { return std::max(-15000, std::min(15000, v)); }
+// Below every mate score (and below the scores printed as mate), so that a
+// heap of extra material never outranks a real mate.
+constexpr int scoreLimit = 14000;
+
+constexpr int clampScore(int v) { return std::max(-scoreLimit, std::min(scoreLimit, v)); }
 
 PackedScore total(const EvalInfo& info, int c) {
     return info.kingTerm[c] + info.pieceTerm[c] + info.pawnTerm[c] + info.mobilityTerm[c] +

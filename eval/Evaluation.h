@@ -62,7 +62,7 @@ class Evaluation {
     // Zeroes every pawn-table entry.
     void clearPawnTable();
 
-    // The score for the side to move, within -15000..15000. A position that is
+    // The score for the side to move, within -14000..14000. A position that is
     // clearly outside (alpha, beta) gets a cheap score from material,
     // piece-square values, castling and bishop pair only.
     int evaluate(const Board* board, int alpha, int beta) {

@@ -1,5 +1,5 @@
 // The benchmark: twelve fixed positions searched to depth 14 with the search's
-// output off, then the total processor time, nodes and speed.
+// output off, then the total time, nodes and speed.
 #include <cstdint>
 #include <string>
 
@@ -35,5 +35,5 @@ void Engine::bench() {
     const std::int64_t seconds = totalMs / 1000;
     sendLine("Total time(seconds): " + std::to_string(seconds));
     sendLine("Total nodes:         " + std::to_string(totalNodes));
-    sendLine("Nodes/Seconds:       " + std::to_string(totalNodes / (seconds > 0 ? seconds : 1)));
+    sendLine("Nodes/Seconds:       " + std::to_string(Search::nodesPerSecond(totalNodes, totalMs)));
 }

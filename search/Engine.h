@@ -95,12 +95,22 @@ class Engine {
     void bench();
 
     // Time budget in ms of the running search, given the time it has used.
+    // Outside "go movetime" it is 1 ms at least and leaves a reserve on the
+    // side's clock (keepOnClock).
     std::int64_t allotTime(std::int64_t elapsed) const;
     static std::int64_t allotTimeFor(const SearchLimits& limits, std::int64_t elapsed);
-    // The budget after "ponderhit": the ponder time counts as used, at least 10 ms.
+    // The budget after "ponderhit": the ponder time counts as used, at least
+    // 10 ms of it; the budget itself is 1 ms at least.
     static std::int64_t ponderHitBudget(const SearchLimits& limits, std::int64_t elapsed);
+    // The budget brought to at most clock - max(clock / 20, 30) and at least 1 ms.
+    static std::int64_t keepOnClock(std::int64_t budget, std::int64_t clock);
+    // The remaining clock of the side to move.
+    static std::int64_t clockOf(const SearchLimits& limits);
     // Recomputes the budget after iteration d while the best move keeps changing.
     void extendTime(int d, const int* changes);
+    // The limit extendTime sets, given the limit and the elapsed time in ms.
+    static std::int64_t extendedLimit(const SearchLimits& limits, std::int64_t limit, std::int64_t elapsed,
+                                      int d, const int* changes);
 
     // Table access for the search thread. ttStore always returns true; when
     // the caller's move is none it receives the stored move of the position.

@@ -87,6 +87,15 @@ bool isCapture(const Board& board, const Move& move) {
            fileOf[move.from] != fileOf[move.to];
 }
 
+// The answer of a search stopped during the root ordering: the best of the
+// moves scored before the stop, else the first legal move generated.
+void bringBestScoredFirst(MoveList& list, std::uint64_t scored) {
+    if (scored == 0) return;
+    Move* best = std::max_element(list.moves, list.moves + scored,
+                                  [](const Move& a, const Move& b) { return a.score < b.score; });
+    std::rotate(list.moves, best, best + 1);
+}
+
 bool inWindow(int beta) { return beta >= -pruneBound && beta <= pruneBound; }
 
 // A move that reached beta, on the node's own position after the move is taken
@@ -110,7 +119,8 @@ void Search::start(Board* board) {
     rootMoves.cursor = 0;
     nodes = 0;
     stopped = false;
-    stopArmed = false;
+    // The root ordering polls the clock as the root moves will.
+    nodeCheckMask = timeLimitMs.load(std::memory_order_relaxed) < 1001 ? 255 : 4095;
     startMs = nowMs();
     deadline = clockUs() + static_cast<std::int64_t>((timeLimitMs - 10) * 1000.0);
     lastScore = think(board);
@@ -163,11 +173,10 @@ int Search::think(Board* board) {
 
     // Order them by a quiescence search of each. Its full window makes this
     // the dearest step in a tactical position (seconds where iteration 1
-    // then needs milliseconds), so "stop" and the deadline may cut it short;
-    // iteration 1 runs on whatever order it reached.
-    stopArmed = true;
-    for (std::uint64_t i = 0; i < rootMoves.count; ++i) {
-        Move& m = rootMoves.moves[i];
+    // then needs milliseconds), so "stop" and the deadline may cut it short.
+    std::uint64_t scored = 0;
+    for (; scored < rootMoves.count; ++scored) {
+        Move& m = rootMoves.moves[scored];
         const bool capture = isCapture(*board, m);
         const int see = capture ? eval.see(*board, m) : 0;
         UndoRecord undo;
@@ -177,10 +186,12 @@ int Search::think(Board* board) {
         m.score = -quiescence(board, &info, -infinity, infinity, 0, 0, true);
         if (m.kind == UNSCORED) m.kind = capture ? (see < 0 ? LOSING_CAPTURE : GOOD_CAPTURE) : QUIET;
         board->unmakeMove(undo);
+        if (stopped) break;  // this move's score comes from a cut search
     }
-    rootMoves.sortByScore();
-    stopped = false;
-    stopArmed = false;
+    if (stopped)
+        bringBestScoredFirst(rootMoves, scored);
+    else
+        rootMoves.sortByScore();
 
     int easyFrom = NO_SQUARE;
     int easyTo = NO_SQUARE;
@@ -192,7 +203,7 @@ int Search::think(Board* board) {
     int scores[100] = {};
     int lastDepth = 0;
     const int deepest = std::min(maxDepth, maxIterations);
-    for (int d = 1; d <= deepest; ++d) {
+    for (int d = 1; d <= deepest && !stopped; ++d) {
         iterationPv.clear();
         seldepth = 0;
         bestMoveChanges[d] = 0;
@@ -214,8 +225,16 @@ int Search::think(Board* board) {
             lastDepth = d;
             break;
         }
-        // From here on the search may be stopped: it has a searched move to give.
-        stopArmed = true;
+        if (stopped) {
+            // Iteration 1 was cut: a root move that raised alpha before the
+            // stop is still the best searched move there is.
+            if (!iterationPv.isEmpty()) {
+                best = iterationPv.moves[0];
+                ponder = iterationPv.moves[1];
+            }
+            lastDepth = d;
+            break;
+        }
 
         best = iterationPv.moves[0];
         ponder = iterationPv.moves[1];

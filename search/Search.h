@@ -28,7 +28,7 @@ struct Search {
     std::atomic<bool> fixedDepth;
     std::atomic<bool> infinite;
     std::int64_t nodes;
-    std::atomic<std::int64_t> deadline;  // processor clock, microseconds
+    std::atomic<std::int64_t> deadline;  // clockUs() at which a timed search must stop
     MoveList rootMoves;
     Move killers[maxPly][2];
     int bestMoveChanges[maxPly];
@@ -70,9 +70,13 @@ struct Search {
     // - The board is the same when it returns as when it was given.
     void start(Board* board);
 
-    // Processor time of the whole process.
+    // Monotonic wall-clock time.
     static std::int64_t clockUs();
     static std::int64_t nowMs();
+    // Nodes a second over an elapsed time in ms, taken as 1 ms at least.
+    static std::int64_t nodesPerSecond(std::int64_t nodes, std::int64_t elapsedMs) {
+        return nodes * 1000 / (elapsedMs > 0 ? elapsedMs : 1);
+    }
     // True when the search must end now: the stop request, or, in a timed
     // search, the deadline (the clock is read when nodes & nodeCheckMask is 0).
     bool shouldStop();
@@ -126,15 +130,12 @@ struct Search {
     // is 1 at the top, where "Node count: " and "Time: " are printed.
     std::int64_t perft(Board& board, int depth, int ply);
 
-    // The stop test as the nodes apply it. It is sticky, so that no node goes
-    // on with a value found after the stop, and it is held off while
-    // stopArmed is clear: iteration 1 always finishes, so the search always
-    // has a searched move to give (the root ordering before it may be cut).
+    // The stop test as the nodes apply it, from the first node on. It is
+    // sticky, so that no node goes on with a value found after the stop.
     bool stopped = false;
-    bool stopArmed = false;
     bool stopNow() {
         if (stopped) return true;
-        if (stopArmed && shouldStop()) stopped = true;
+        if (shouldStop()) stopped = true;
         return stopped;
     }
 };

@@ -65,7 +65,7 @@ void Search::sendInfo(const Pv& pv, int score, int elapsed, int hashFull, int de
         scoreLine += " lowerbound";
     else if (score <= alpha)
         scoreLine += " upperbound";
-    const std::int64_t nps = elapsed > 1000 ? nodes / (elapsed / 1000) : nodes;
+    const std::int64_t nps = Search::nodesPerSecond(nodes, elapsed);
     const std::string depthText = StringUtil::intToString(depth);
     const std::string timeText = StringUtil::intToString(elapsed);
     const std::string nodesText = std::to_string(nodes);

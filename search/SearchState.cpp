@@ -1,6 +1,6 @@
 // The one search record, and the parts of it that are not the search proper:
 // the clock and the stop test.
-#include <time.h>
+#include <chrono>
 
 #include "search/Engine.h"
 #include "search/Search.h"
@@ -32,10 +32,11 @@ Search::Search()
     for (auto& ply : killers) ply[0] = ply[1] = emptyMove;
 }
 
+// The interface's clock runs on the wall, not on our share of a processor:
+// on a busy machine processor time falls behind and the clock runs out.
 std::int64_t Search::clockUs() {
-    timespec ts;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<std::int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::microseconds>(now).count();
 }
 
 std::int64_t Search::nowMs() { return clockUs() / 1000; }

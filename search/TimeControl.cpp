@@ -26,14 +26,21 @@ constexpr std::int64_t fallbackDivisor = 30;
 
 }  // namespace
 
+// A budget never spends the whole clock: a twentieth of it, and at least
+// 30 ms for the answer to reach the interface, stays on it. The formula alone
+// asks for more than the clock holds once it falls below the increment.
+std::int64_t Engine::keepOnClock(std::int64_t budget, std::int64_t clock) {
+    const std::int64_t most = clock - std::max<std::int64_t>(clock / 20, 30);
+    return std::max<std::int64_t>(std::min(budget, most), 1);
+}
+
 std::int64_t Engine::allotTimeFor(const SearchLimits& limits, std::int64_t elapsed) {
     if (limits.mode == MODE_MOVETIME) return limits.movetime;
-    std::int64_t t = limits.sideToMove == WHITE ? limits.wtime : limits.btime;
+    const std::int64_t t = clockOf(limits) - elapsed;
     const std::int64_t inc = limits.sideToMove == WHITE ? limits.winc : limits.binc;
-    t -= elapsed;
     if (limits.movestogo > 0) {
         const std::int64_t share = limits.movestogo == 1 ? 60 : 99;
-        return t * share / 100 / std::min(limits.movestogo, 25) + inc;
+        return keepOnClock(t * share / 100 / std::min(limits.movestogo, 25) + inc, t);
     }
     std::int64_t divisor = fallbackDivisor;
     for (const DivisorRow& row : timeDivisorTable) {
@@ -42,20 +49,32 @@ std::int64_t Engine::allotTimeFor(const SearchLimits& limits, std::int64_t elaps
             break;
         }
     }
-    return t * 97 / 100 / divisor + inc;
+    return keepOnClock(t * 97 / 100 / divisor + inc, t);
+}
+
+std::int64_t Engine::clockOf(const SearchLimits& limits) {
+    return limits.sideToMove == WHITE ? limits.wtime : limits.btime;
 }
 
 std::int64_t Engine::allotTime(std::int64_t elapsed) const { return allotTimeFor(active, elapsed); }
 
 std::int64_t Engine::ponderHitBudget(const SearchLimits& limits, std::int64_t elapsed) {
-    return allotTimeFor(limits, 0) - std::max<std::int64_t>(elapsed, 10);
+    return std::max<std::int64_t>(allotTimeFor(limits, 0) - std::max<std::int64_t>(elapsed, 10), 1);
+}
+
+std::int64_t Engine::extendedLimit(const SearchLimits& limits, std::int64_t limit, std::int64_t elapsed,
+                                   int d, const int* changes) {
+    const std::int64_t p = std::min(5 * changes[d - 1] + 15 * changes[d], 90);
+    const std::int64_t extended =
+        std::max<std::int64_t>(limit - elapsed, 10) + allotTimeFor(limits, elapsed) * p / 100;
+    // The limit counts from the start of the search, so it answers to the
+    // clock as it stood then.
+    return limits.mode == MODE_MOVETIME ? extended : keepOnClock(extended, clockOf(limits));
 }
 
 void Engine::extendTime(int d, const int* changes) {
     const std::int64_t elapsed = Search::nowMs() - globalSearch.startMs;
-    const std::int64_t p = std::min(5 * changes[d - 1] + 15 * changes[d], 90);
-    globalSearch.timeLimitMs =
-        std::max<std::int64_t>(globalSearch.timeLimitMs - elapsed, 10) + allotTime(elapsed) * p / 100;
+    globalSearch.timeLimitMs = extendedLimit(active, globalSearch.timeLimitMs, elapsed, d, changes);
 }
 
 // Called with searchMutex held, for the search handed over last once the

@@ -29,6 +29,8 @@ int Uci::readCommand() {
         commandType = CMD_QUIT;
         line.clear();
     }
+    // Clients that end their lines with CR LF must be able to stop and quit.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     StringUtil::removeDoubleSpaces(line);
     command = line;
     std::string firstWord = command.substr(0, command.find(' '));

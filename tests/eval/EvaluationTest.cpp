@@ -271,7 +271,7 @@ TEST(Evaluation, StaysInsideItsTablesOnBoardsOutsidePlay) {
     board.removePiece(BLACK_PAWN, G2);
     board.putPiece(BLACK_PAWN, G1);
     const int v = evaluator().evaluate(&board, -fullWindow, fullWindow);
-    EXPECT_EQ(v, fullWindow);
+    EXPECT_EQ(v, 14000);  // a king's worth of material, clamped below every mate score
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // twelve positions, the same node count both times, and its report to the byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,7 +44,11 @@ std::int64_t checkReport(const std::vector<std::string>& lines) {
     }
     EXPECT_GE(values[0], 0);
     EXPECT_GT(values[1], 0);
-    EXPECT_EQ(values[2], values[1] / (values[0] > 0 ? values[0] : 1));
+    // Nodes a second come from the milliseconds, which lie within the whole
+    // seconds printed and the next second.
+    const std::int64_t fewestMs = std::max<std::int64_t>(values[0] * 1000, 1);
+    EXPECT_LE(values[2], values[1] * 1000 / fewestMs);
+    EXPECT_GE(values[2], values[1] * 1000 / (values[0] * 1000 + 999));
     return values[1];
 }
 

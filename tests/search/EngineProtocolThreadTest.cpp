@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "SearchTestSupport.h"
 #include "support/EngineProcess.h"
 
 namespace {
@@ -184,6 +187,45 @@ TEST_F(Protocol, CommandsThatNeedTheEngineIdleStopTheSearchFirst) {
     engine.send("go depth 4");
     ASSERT_TRUE(engine.waitForLine("bestmove ", replyTimeout));
     EXPECT_EQ(countBestMoves(quit()), 0);
+}
+
+// Positions full of queens, where one quiescence search of the root takes
+// seconds to minutes: a stop or a short clock must still answer at once, with
+// a legal move.
+TEST_F(Protocol, QueenFilledPositionsAnswerAtOnce) {
+    using Clock = std::chrono::steady_clock;
+    const char* fens[] = {"rnbqkbnr/qqqqqqqq/8/8/8/8/QQQQQQQQ/RNBQKBNR w - - 0 1",
+                          "qqqqkqqq/qqqqqqqq/8/8/8/8/QQQQQQQQ/QQQQKQQQ b - - 0 1"};
+    struct Go {
+        const char* go;
+        Ms stopAfter;  // 0: no stop sent
+    } gos[] = {{"go infinite", Ms(500)},
+               {"go wtime 300 btime 300", Ms(0)},
+               {"go wtime 100 btime 100", Ms(0)},
+               {"go wtime 5000 btime 5000 winc 100 binc 100", Ms(500)}};
+    // Seconds of slack for a loaded machine and the sanitizers; the fault was
+    // no answer after 20 s.
+    const Ms bound(3000);
+    for (const char* fen : fens) {
+        for (const Go& g : gos) {
+            SCOPED_TRACE(std::string(fen) + " / " + g.go);
+            engine.send(std::string("position fen ") + fen);
+            std::vector<std::string> seen;
+            sync(seen);
+            const Clock::time_point start = Clock::now();
+            engine.send(g.go);
+            if (g.stopAfter.count() > 0) {
+                std::this_thread::sleep_for(g.stopAfter);
+                engine.send("stop");
+            }
+            const auto best = engine.waitForLine("bestmove ", replyTimeout, &seen);
+            ASSERT_TRUE(best);
+            EXPECT_LT(Clock::now() - start, g.stopAfter + bound);
+            Board board = searchtest::boardFrom(fen);
+            EXPECT_TRUE(searchtest::isLegalMove(board, moveOf(*best))) << *best;
+        }
+    }
+    quit();
 }
 
 TEST_F(Protocol, PositionDuringASearchChangesOnlyTheGameBoard) {

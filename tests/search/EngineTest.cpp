@@ -100,12 +100,12 @@ TEST_F(EngineTest, OutsideNumbersAreBroughtIntoRange) {
     engine->wtime = -5000;
     engine->winc = -100;
     search(MODE_CLOCK, true, true);
-    EXPECT_EQ(globalSearch.timeLimitMs, 0);
+    EXPECT_EQ(globalSearch.timeLimitMs, 1);  // no clock: the least budget
 
     engine->wtime = engine->winc = std::int64_t(1) << 62;
     search(MODE_CLOCK, true, true);
     const std::int64_t t = Engine::maxClockMs;
-    EXPECT_EQ(globalSearch.timeLimitMs, t * 97 / 100 / 30 + t);
+    EXPECT_EQ(globalSearch.timeLimitMs, t - t / 20);
 }
 
 TEST_F(EngineTest, NewGameResetsTheLimitsButNotTheTableSize) {

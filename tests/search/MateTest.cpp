@@ -25,6 +25,11 @@ const MateCase mates[] = {
     {"r5rk/5p1p/5R2/4B3/8/8/7P/7K w - - 0 1", "go depth 8", "mate 3", nullptr},
     // The side to move is mated after its only move.
     {"7k/1R6/8/8/8/8/8/R5K1 b - - 0 1", "go depth 4", "mate -1", "h8g8"},
+    // So much material that the static score saturates: the mate must still
+    // outrank it, and the lost side still gets a score.
+    // (b1a1 and a3f8 both mate.)
+    {"7k/p7/8/8/8/QQ6/Q1QQQQ2/1QQQQQ1K w - - 0 1", "go depth 5", "mate 1", nullptr},
+    {"7k/p7/8/8/8/QQ6/Q1QQQQ2/1QQQQQ1K b - - 0 1", "go depth 2", "mate -1", nullptr},
 };
 
 class Mate : public EngineSearchTest {
@@ -39,14 +44,13 @@ class Mate : public EngineSearchTest {
         if (c.move) {
             EXPECT_EQ(r.best, flipped ? flipMove(c.move) : std::string(c.move));
         }
-        // A mate in one must end the game.
+        // A mate in one must end the game, and only a mate in one may.
         Board board = boardFrom(fen);
         ASSERT_TRUE(isLegalMove(board, r.best)) << r.best;
         play(board, r.best);
-        if (legalMoveTexts(board).empty()) {
-            EXPECT_STREQ(c.score, "mate 1");
-            EXPECT_TRUE(board.isAttacked(board.sideToMove, board.kingSquare[board.sideToMove]));
-        }
+        const bool mated = legalMoveTexts(board).empty() &&
+                           board.isAttacked(board.sideToMove, board.kingSquare[board.sideToMove]);
+        EXPECT_EQ(mated, std::string(c.score) == "mate 1") << r.best;
     }
 };
 

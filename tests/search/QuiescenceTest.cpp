@@ -17,8 +17,11 @@ class Quiescence : public ::testing::Test {
   protected:
     void SetUp() override {
         engine = engineWithEmptyTable();
+        // As in a fixed-depth search: only a stop request, never the clock, ends it.
+        globalSearch.fixedDepth = true;
+        globalSearch.infinite = false;
+        globalSearch.engine->stopRequested = false;
         globalSearch.stopped = false;
-        globalSearch.stopArmed = false;
         globalSearch.nodes = 0;
     }
 

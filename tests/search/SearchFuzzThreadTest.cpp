@@ -104,7 +104,11 @@ TEST(SearchFuzz, EveryShortSearchEndsInOneLegalAnswer) {
             EXPECT_TRUE(r.ponder.empty());
         } else {
             ASSERT_TRUE(isLegalMove(board, r.best)) << r.best;
-            EXPECT_TRUE(r.finalScoreLine()) << "the answer was not searched";
+            // A depth search is never cut; a timed or stopped one may end
+            // before its first iteration does.
+            if (go.rfind("go depth", 0) == 0) {
+                EXPECT_TRUE(r.finalScoreLine()) << "the answer was not searched";
+            }
             if (!r.ponder.empty()) expectLegalLine(fen, {r.best, r.ponder}, "the ponder move");
         }
         for (const std::string& line : r.lines)

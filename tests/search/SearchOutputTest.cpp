@@ -33,9 +33,7 @@ std::vector<std::string> report(const Pv& pv, int score, int elapsed, int alpha,
 // the position a search would extract from.
 class ExtractPvTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        engine = engineWithEmptyTable();
-    }
+    void SetUp() override { engine = engineWithEmptyTable(); }
     // Stores each move under the position it is played in, following the line.
     void storeLine(const std::string& fen, std::initializer_list<Move> line) {
         ASSERT_EQ(board.setFen(fen), "");
@@ -58,8 +56,8 @@ TEST(SearchOutput, ThreeLinesByteForByte) {
     EXPECT_EQ(
         report(pvOf({moveOf(E2, E4), moveOf(E7, E5)}), 35, 999, 10, 60, 60000),
         (std::vector<std::string>{"info depth 7 seldepth 12",
-                                  "info depth 7 score cp 35 time 999 nodes 60000 nps 60000 pv e2e4 e7e5",
-                                  "info nodes 60000 time 999 nps 60000 hashfull 5"}));
+                                  "info depth 7 score cp 35 time 999 nodes 60000 nps 60060 pv e2e4 e7e5",
+                                  "info nodes 60000 time 999 nps 60060 hashfull 5"}));
     // Node counts are 64-bit.
     EXPECT_EQ(report(pvOf({{E7, E8, WHITE_QUEEN, 0, PUSH_PROMOTION}}), -20, 4000, -100, 100, 5000000000LL),
               (std::vector<std::string>{
@@ -89,16 +87,17 @@ TEST(SearchOutput, ScoreTextAndBoundMark) {
     for (const Case& c : cases) {
         const auto lines = report(pvOf({moveOf(E2, E4)}), c.score, 10, c.alpha, c.beta, 100);
         ASSERT_EQ(lines.size(), 3u);
-        EXPECT_EQ(lines[1], "info depth 7 score " + c.text + " time 10 nodes 100 nps 100 pv e2e4") << c.score;
+        EXPECT_EQ(lines[1], "info depth 7 score " + c.text + " time 10 nodes 100 nps 10000 pv e2e4")
+            << c.score;
     }
 }
 
-TEST(SearchOutput, NodesPerWholeSecond) {
+TEST(SearchOutput, NodesPerSecondFromMilliseconds) {
     struct Case {
         int elapsed;
         std::string nps;
-    } cases[] = {{999, "60000"},  {1000, "60000"}, {1001, "60000"},
-                 {1999, "60000"}, {2000, "30000"}, {0, "60000"}};
+    } cases[] = {{999, "60060"},  {1000, "60000"}, {1001, "59940"}, {1999, "30015"},
+                 {2000, "30000"}, {1, "60000000"}, {0, "60000000"}};  // 0 ms counts as 1
     for (const Case& c : cases) {
         const auto lines = report(pvOf({moveOf(E2, E4)}), 0, c.elapsed, -1, 1, 60000);
         ASSERT_EQ(lines.size(), 3u);
@@ -183,7 +182,7 @@ TEST_F(ExtractPvTest, DrawAfterTheRootMoveKeepsTheReplyForPondering) {
     globalSearch.sendInfo(pv, 0, 1, 0, 1, 1, -1, 1);
     const auto lines = out.lines();
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[1], "info depth 1 score cp 0 time 1 nodes 1 nps 1 pv e1d2");
+    EXPECT_EQ(lines[1], "info depth 1 score cp 0 time 1 nodes 1 nps 1000 pv e1d2");
 }
 
 TEST_F(ExtractPvTest, EmptyVariationIsLeftAlone) {

@@ -93,19 +93,20 @@ TEST_F(Driver, TimedSearchEndsEarlyOnlyWhenTheRulesSaySo) {
     }
 }
 
-TEST_F(Driver, FirstIterationAlwaysCompletes) {
-    // Budgets far below the clock's resolution: the answer is still searched.
+TEST_F(Driver, BudgetsBelowTheClocksResolutionStillAnswerALegalMove) {
+    // The deadline lies in the past: the search stops at its first clock test
+    // and answers with the best move it has, never with none.
+    const std::string fen = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
     for (const char* go : {"go wtime 1 btime 1", "go movetime 1", "go wtime 0 btime 0 winc 0 binc 0"}) {
         SCOPED_TRACE(go);
-        const SearchResult r = search("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3", go);
+        const SearchResult r = search(fen, go);
         ASSERT_TRUE(r.answered);
-        const auto line = r.finalScoreLine();
-        ASSERT_TRUE(line) << "no report of a completed iteration";
-        const std::vector<std::string> pv = pvOf(*line);
-        ASSERT_FALSE(pv.empty());
-        EXPECT_EQ(pv[0], r.best);
-        Board board = boardFrom("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+        Board board = boardFrom(fen);
         EXPECT_TRUE(isLegalMove(board, r.best)) << r.best;
+        // Whatever it reports is the move it plays.
+        if (const auto line = r.finalScoreLine()) {
+            EXPECT_EQ(pvOf(*line).at(0), r.best);
+        }
     }
 }
 

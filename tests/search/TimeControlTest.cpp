@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "search/Engine.h"
 
@@ -39,7 +41,7 @@ TEST(TimeControl, BudgetFollowsTheDivisorTable) {
         {500, 0, 0, 0, 0, 15},
         {60000, 0, 0, 1, 0, 36000},
         {60000, 0, 0, 40, 0, 2376},
-        {0, 50, 0, 0, 100, 47},  // t - elapsed = -100: no row, divisor 30
+        {0, 50, 0, 0, 100, 1},  // t - elapsed = -100: no row, divisor 30, and no clock left
         // Row boundaries: lower bounds inclusive, upper bounds exclusive.
         {900000, 0, 0, 0, 0, 900000 * 97 / 100 / 30},  // beyond the table: 30 whatever the phase
         {900000, 0, 32, 0, 0, 900000 * 97 / 100 / 30},
@@ -48,7 +50,7 @@ TEST(TimeControl, BudgetFollowsTheDivisorTable) {
         {179999, 0, 0, 0, 0, 179999 * 97 / 100 / 39},
         {1000, 0, 0, 0, 0, 1000 * 97 / 100 / 33},
         {999, 0, 0, 0, 0, 999 * 97 / 100 / 31},
-        {0, 0, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0, 1},  // a budget is 1 ms at least
         // 30 to 60 seconds take the third row with its phase term.
         {59999, 0, 0, 0, 0, 59999 * 97 / 100 / 37},
         {30000, 0, 16, 0, 0, 30000 * 97 / 100 / 29},
@@ -81,8 +83,38 @@ TEST(TimeControl, MoveTimeIsTheBudgetWhateverTheClocks) {
 
 TEST(TimeControl, LargestClockDoesNotOverflow) {
     const std::int64_t t = Engine::maxClockMs;
-    EXPECT_EQ(Engine::allotTimeFor(clockLimits(t, t, 0), 0), t * 97 / 100 / 30 + t);
-    EXPECT_EQ(Engine::allotTimeFor(clockLimits(t, t, 0, 1), 0), t * 60 / 100 + t);
+    EXPECT_EQ(Engine::allotTimeFor(clockLimits(t, t, 0), 0), t - t / 20);
+    EXPECT_EQ(Engine::allotTimeFor(clockLimits(t, t, 0, 1), 0), t - t / 20);
+    EXPECT_EQ(Engine::allotTimeFor(clockLimits(t, 0, 0), 0), t * 97 / 100 / 30);
+}
+
+// However little is left, the budget leaves max(t / 20, 30 ms) of it on the
+// clock (1 ms at the least): the formula alone spends more than the clock holds
+// once it falls below the increment.
+TEST(TimeControl, BudgetStaysInsideTheClock) {
+    for (const std::int64_t t : {4, 20, 30, 31, 100, 200, 599, 600, 1000, 10000}) {
+        for (const std::int64_t inc : {0, 100}) {
+            for (const int movestogo : {0, 1, 2, 30}) {
+                for (const std::int64_t elapsed : {0, 3}) {
+                    SCOPED_TRACE("t " + std::to_string(t) + " inc " + std::to_string(inc) + " movestogo " +
+                                 std::to_string(movestogo) + " elapsed " + std::to_string(elapsed));
+                    const std::int64_t left = t - elapsed;
+                    const std::int64_t cap =
+                        std::max<std::int64_t>(left - std::max<std::int64_t>(left / 20, 30), 1);
+                    const std::int64_t budget =
+                        Engine::allotTimeFor(clockLimits(t, inc, 0, movestogo), elapsed);
+                    EXPECT_GE(budget, 1);
+                    EXPECT_LE(budget, cap);
+                }
+            }
+        }
+    }
+    // Exact values where the cap decides.
+    EXPECT_EQ(Engine::allotTimeFor(clockLimits(4, 100, 0), 0), 1);
+    EXPECT_EQ(Engine::allotTimeFor(clockLimits(200, 100, 0), 0), 106);  // the formula, under the cap
+    EXPECT_EQ(Engine::allotTimeFor(clockLimits(100, 100, 0), 0), 70);
+    EXPECT_EQ(Engine::allotTimeFor(clockLimits(1000, 1000, 0), 0), 950);
+    EXPECT_EQ(Engine::allotTimeFor(clockLimits(10000, 0, 0, 1), 0), 6000);  // the formula, under the cap
 }
 
 TEST(TimeControl, PonderHitCountsThePonderTimeAsUsed) {
@@ -90,4 +122,23 @@ TEST(TimeControl, PonderHitCountsThePonderTimeAsUsed) {
     EXPECT_EQ(Engine::ponderHitBudget(limits, 200), 1292);
     EXPECT_EQ(Engine::ponderHitBudget(limits, 3), 1482);  // at least 10 ms count
     EXPECT_EQ(Engine::ponderHitBudget(limits, 10), 1482);
+    // Pondered past the budget: 1 ms, so the search answers at its first clock test.
+    EXPECT_EQ(Engine::ponderHitBudget(limits, 5000), 1);
+    // The cap holds after the hit as before it.
+    EXPECT_EQ(Engine::ponderHitBudget(clockLimits(1000, 1000, 0), 50), 900);
+}
+
+TEST(TimeControl, ExtensionStaysInsideTheClock) {
+    const int changes[] = {0, 0, 0, 0, 0, 0, 3, 4};  // p = min(15 + 60, 90) = 75
+    // 60 s: limit 1492 after 1000 ms: 492 left plus 75 % of a fresh budget from 59 s.
+    const std::int64_t fresh = Engine::allotTimeFor(clockLimits(60000, 0, 0), 1000);
+    EXPECT_EQ(Engine::extendedLimit(clockLimits(60000, 0, 0), 1492, 1000, 7, changes),
+              492 + fresh * 75 / 100);
+    // 1 s with a large increment: the extension may not pass 950 ms from the start.
+    EXPECT_EQ(Engine::extendedLimit(clockLimits(1000, 1000, 0), 950, 100, 7, changes), 950);
+    // Move time is not a clock: no cap.
+    SearchLimits fixed = clockLimits(1000, 0, 0);
+    fixed.mode = MODE_MOVETIME;
+    fixed.movetime = 1000;
+    EXPECT_EQ(Engine::extendedLimit(fixed, 1000, 200, 7, changes), 800 + 750);
 }

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "board/Board.h"
+#include "board/StartupTables.h"
 #include "support/EngineProcess.h"
+#include "support/LegalMoves.h"
 
 namespace {
 
@@ -54,7 +57,9 @@ TEST(UciProtocol, LinesAreClassifiedByTheirExactFirstWord) {
     } cases[] = {
         {"\n", {"Unknown command(). "}},
         {"  uci\n", {"Unknown command( uci). "}},
-        {"uci\r\n", {"Unknown command(uci\r). "}},
+        {"\r\n", {"Unknown command(). "}},
+        {"isready\r\r\n", {"Unknown command(isready\r). "}},  // only the CR that ends the line goes
+        {"is\rready\r\n", {"Unknown command(is\rready). "}},
         {"Quit\n", {"Unknown command(Quit). "}},
         {"go\tdepth 1\n", {"Unknown command(go\tdepth 1). "}},
         {"unknow\n", {"Unknown command(unknow). "}},
@@ -69,6 +74,31 @@ TEST(UciProtocol, LinesAreClassifiedByTheirExactFirstWord) {
         EXPECT_EQ(transcript(c.input, &status), c.output) << c.input;
         EXPECT_EQ(status, 0) << c.input;
     }
+}
+
+// A client that ends its lines with CR LF: every command is recognised, every
+// move is played, and the answer is a move for the right side.
+TEST(UciProtocol, CrLfLinesWorkThroughout) {
+    const EngineProcess::Ms timeout(30000);
+    EngineProcess engine;
+    ASSERT_TRUE(engine.readLine(timeout));
+    engine.sendRaw("uci\r\nisready\r\nposition startpos moves e2e4 e7e5 g1f3\r\ngo infinite\r\n");
+    std::vector<std::string> seen;
+    ASSERT_TRUE(engine.waitForLine("uciok", timeout, &seen));
+    ASSERT_TRUE(engine.waitForLine("readyok", timeout, &seen));
+    engine.sendRaw("stop\r\n");
+    const auto best = engine.waitForLine("bestmove ", timeout, &seen);
+    ASSERT_TRUE(best);
+    engine.sendRaw("quit\r\n");  // the input stays open: only the command can end the engine
+    EXPECT_EQ(engine.waitExit(timeout), 0);
+    for (const std::string& line : engine.readAll(timeout)) seen.push_back(line);
+    for (const std::string& line : seen) EXPECT_EQ(line.find("Unknown command"), std::string::npos) << line;
+
+    initStartupTables();
+    Board board;
+    ASSERT_EQ(board.playMovesFromStart("e2e4 e7e5 g1f3"), "");
+    const std::string move = best->substr(9, best->find(' ', 9) - 9);
+    EXPECT_TRUE(findMove(legalMoves(board), move)) << *best << " is no move of Black's";
 }
 
 TEST(UciProtocol, CommandLineArgument) {
