@@ -161,32 +161,6 @@ std::string Board::validate() const {
     return std::string();
 }
 
-void Board::putPiece(int piece, int square) {
-    const int c = colourOf[piece];
-    const Bitboard b = squareBB[square];
-    pieceBB[piece] |= b;
-    ++pieceCount[piece];
-    squares[square] = piece;
-    colourBB[c] |= b;
-    material[c] += pieceValue[piece];
-    pstSum[c] += pstPacked[piece][square];
-    ++colourCount[c];
-    if (typeOf[piece] == KING) kingSquare[c] = square;
-}
-
-void Board::removePiece(int piece, int square) {
-    const int c = colourOf[piece];
-    const Bitboard b = squareBB[square];
-    pieceBB[piece] ^= b;
-    --pieceCount[piece];
-    squares[square] = NO_PIECE;
-    colourBB[c] ^= b;
-    material[c] -= pieceValue[piece];
-    pstSum[c] -= pstPacked[piece][square];
-    --colourCount[c];
-    if (typeOf[piece] == KING) kingSquare[c] = NO_SQUARE;
-}
-
 std::uint64_t Board::exclusionKey() const { return hashKey ^ zobristExclusion; }
 
 int Board::pstScore(int piece, int square, int phase) { return pstByPhase[phase][piece][square]; }

@@ -6,9 +6,12 @@
 // first Board is constructed.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
+#include "board/Pst.h"
+#include "common/Constants.h"
 #include "common/Types.h"
 
 struct Move;
@@ -88,8 +91,31 @@ class Board {
     void setStartPosition();
 
     // Place and lift one piece; keys and phase are the caller's business.
-    void putPiece(int piece, int square);
-    void removePiece(int piece, int square);
+    // Inline: make and unmake call them for every move.
+    void putPiece(int piece, int square) {
+        const int c = colourOf[piece];
+        const Bitboard b = squareBB[square];
+        pieceBB[piece] |= b;
+        ++pieceCount[piece];
+        squares[square] = piece;
+        colourBB[c] |= b;
+        material[c] += pieceValue[piece];
+        pstSum[c] += pstPacked[piece][square];
+        ++colourCount[c];
+        if (typeOf[piece] == KING) kingSquare[c] = square;
+    }
+    void removePiece(int piece, int square) {
+        const int c = colourOf[piece];
+        const Bitboard b = squareBB[square];
+        pieceBB[piece] ^= b;
+        --pieceCount[piece];
+        squares[square] = NO_PIECE;
+        colourBB[c] ^= b;
+        material[c] -= pieceValue[piece];
+        pstSum[c] -= pstPacked[piece][square];
+        --colourCount[c];
+        if (typeOf[piece] == KING) kingSquare[c] = NO_SQUARE;
+    }
 
     std::uint64_t key() const { return hashKey; }
     std::uint64_t pawnKey() const { return pawnHashKey; }
@@ -146,12 +172,35 @@ class Board {
     void genEvasions(MoveList& list, int side) const;
 
     // For a generated move of the side to move: its king is safe afterwards.
+    // Reads inCheck: the caller keeps it current for the side to move.
     bool isLegal(const Move& move) const;
     // For a move from anywhere: it is a legal move of the side to move here.
     bool isValidMove(const Move& move) const;
     // Repetition (looked for at most min(fiftyCounter, historyIndex) plies
-    // back), bare material, or the fifty-move rule.
-    bool isDraw() const;
+    // back), bare material, or the fifty-move rule. Inline: every search node
+    // asks it.
+    bool isDraw() const {
+        if (fiftyCounter > 3) {
+            // Never further back than the first stored key.
+            const int limit = std::min(fiftyCounter, historyIndex);
+            for (int i = 4; i <= limit; i += 2)
+                if (keyHistory[historyIndex - i] == hashKey) return true;
+        }
+        if (!(pieceBB[WHITE_PAWN] | pieceBB[BLACK_PAWN]) && material[WHITE] + material[BLACK] <= 30420)
+            return true;
+        return fiftyCounter > 99;
+    }
+    // A pawn changing file while a double push is on record: en passant when
+    // the target square is empty. Judged before the move is made.
+    bool isEnPassantShape(int from, int to) const {
+        return typeOf[squares[from]] == PAWN && epSquare != NO_SQUARE && fileOf[from] != fileOf[to];
+    }
+    // A White pawn on the seventh rank or a Black one on the second, whoever
+    // is to move: a promotion may be one move away.
+    bool hasPawnOnSeventh() const {
+        return ((pieceBB[WHITE_PAWN] & relativeRank7[WHITE]) |
+                (pieceBB[BLACK_PAWN] & relativeRank7[BLACK])) != 0;
+    }
 
   private:
     void clear();

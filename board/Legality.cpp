@@ -1,11 +1,19 @@
 // Legality, validity and draw tests. The king-safety test works on the
 // occupancy the move would leave, so no move is made to answer it.
-#include <algorithm>
-
 #include "board/Board.h"
 #include "board/Magic.h"
 #include "board/Move.h"
 #include "common/Constants.h"
+
+namespace {
+
+// The squares that share a rank, a file or a diagonal with each square.
+constexpr detail::SquareMasks linesThrough = detail::relationMask([](int a, int b) {
+    return a / 8 == b / 8 || a % 8 == b % 8 || a % 8 - a / 8 == b % 8 - b / 8 ||
+           a % 8 + a / 8 == b % 8 + b / 8;
+});
+
+}  // namespace
 
 bool Board::kingAttackedAfter(int side, int from, int to, int ks) const {
     if (ks == NO_SQUARE) return false;
@@ -14,8 +22,7 @@ bool Board::kingAttackedAfter(int side, int from, int to, int ks) const {
     Bitboard remaining = colourBB[opp];
     if (squares[to] != NO_PIECE) {
         remaining &= ~toBB;
-    } else if (typeOf[squares[from]] == PAWN && epSquare != NO_SQUARE && fileOf[from] != fileOf[to] &&
-               fileOf[to] == fileOf[epSquare]) {
+    } else if (isEnPassantShape(from, to) && fileOf[to] == fileOf[epSquare]) {
         remaining &= ~squareBB[epSquare];  // the pawn taken en passant
     }
     const Bitboard occ = remaining | toBB | (colourBB[side] & ~squareBB[from]);
@@ -35,7 +42,13 @@ bool Board::kingAttackedAfter(int side, int from, int to, int ks) const {
 bool Board::isLegal(const Move& move) const {
     if (move.kind == CASTLING) return true;  // the generator has tested every square the king crosses
     const int side = sideToMove;
-    const int ks = move.from == kingSquare[side] ? move.to : kingSquare[side];
+    const int king = kingSquare[side];
+    // Out of check, a piece that shares no line with its king cannot expose
+    // it by leaving (en passant lifts a second pawn, so it takes the full test).
+    if (!inCheck && move.from != king && !(squareBB[move.from] & linesThrough[king]) &&
+        !isEnPassantShape(move.from, move.to))
+        return true;
+    const int ks = move.from == king ? move.to : king;
     return !kingAttackedAfter(side, move.from, move.to, ks);
 }
 
@@ -85,16 +98,4 @@ bool Board::isValidMove(const Move& move) const {
     if (!(reach & squareBB[to])) return false;
     const int ks = type == KING ? to : kingSquare[side];
     return !kingAttackedAfter(side, from, to, ks);
-}
-
-bool Board::isDraw() const {
-    if (fiftyCounter > 3) {
-        // Never further back than the first stored key.
-        const int limit = std::min(fiftyCounter, historyIndex);
-        for (int i = 4; i <= limit; i += 2)
-            if (keyHistory[historyIndex - i] == hashKey) return true;
-    }
-    if (!(pieceBB[WHITE_PAWN] | pieceBB[BLACK_PAWN]) && material[WHITE] + material[BLACK] <= 30420)
-        return true;
-    return fiftyCounter > 99;
 }

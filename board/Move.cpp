@@ -17,20 +17,6 @@ std::string Move::toString() const {
     return text;
 }
 
-MoveList::MoveList() : count(0), cursor(0), mark(0), stage(0) {
-    for (Move& m : moves) m = emptyMove;
-}
-
-Move* MoveList::pickNext() {
-    if (count >= 2 && cursor + 1 < count) {
-        std::uint64_t best = cursor;
-        for (std::uint64_t i = cursor + 1; i < count; ++i)
-            if (moves[i].score > moves[best].score) best = i;
-        if (best != cursor) std::swap(moves[best], moves[cursor]);
-    }
-    return &moves[cursor++];
-}
-
 namespace {
 
 // Bubble sort with early exit: only strictly smaller keys move, which keeps

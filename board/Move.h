@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "common/Types.h"
 
@@ -60,13 +61,15 @@ class MoveList {
     // capacity, so no position can write beyond the array.
     static constexpr int capacity = 256;
 
+    // Only moves[0..count) are ever read, so a new list leaves the array as
+    // it finds it: every search node makes one, and 256 entries are 5 KB.
     Move moves[capacity];
     std::uint64_t count;   // moves[0..count) are valid
     std::uint64_t cursor;  // next move to hand out
     std::uint64_t mark;    // cursor saved by the scorers
     int stage;             // the picker's stage, 0 in a new list
 
-    MoveList();
+    MoveList() : count(0), cursor(0), mark(0), stage(0) {}
     virtual ~MoveList() = default;
 
     // Appends a generated move with score 0; moves past the capacity are dropped.
@@ -76,7 +79,20 @@ class MoveList {
 
     // Brings the highest-scored remaining move (the first of equals) to the
     // cursor and hands it out. The caller checks cursor < count first.
-    Move* pickNext();
+    Move* pickNext() {
+        if (cursor + 1 < count) {
+            std::uint64_t best = cursor;
+            int bestScore = moves[cursor].score;
+            for (std::uint64_t i = cursor + 1; i < count; ++i) {
+                if (moves[i].score > bestScore) {
+                    best = i;
+                    bestScore = moves[i].score;
+                }
+            }
+            if (best != cursor) std::swap(moves[best], moves[cursor]);
+        }
+        return &moves[cursor++];
+    }
 
     // Stable bubble sorts, highest score first.
     void sortByScore();

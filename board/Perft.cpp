@@ -19,8 +19,7 @@ void generateMoves(Board& board, MoveList& list) {
     }
 }
 
-// One list per ply, reused: building a fresh list at every node would clear
-// all of its entries each time.
+// One list per ply, reused from node to node.
 std::uint64_t perftNode(Board& board, int depth, MoveList* lists) {
     MoveList& list = lists[0];
     list.count = 0;

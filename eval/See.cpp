@@ -25,8 +25,7 @@ int Evaluation::see(const Board& board, const Move& move) const {
 
     Bitboard occupancy = board.colourBB[WHITE] | board.colourBB[BLACK];
     Piece captured = board.squares[to];
-    if (captured == NO_PIECE && typeOf[mover] == PAWN && board.epSquare != NO_SQUARE &&
-        fileOf[from] != fileOf[to]) {
+    if (captured == NO_PIECE && board.isEnPassantShape(from, to)) {
         captured = pieceOf[side][PAWN];
         occupancy &= ~squareBB[board.epSquare];
     }

@@ -23,7 +23,6 @@ Engine* Engine::getInstance() {
 
 Engine::Engine()
     : mode(MODE_CLOCK),
-      searching(false),
       stopRequested(false),
       quit(false),
       hashMb(128),
@@ -118,7 +117,6 @@ void Engine::searchThreadMain() {
         searchStartCond.wait(lock, [this] { return stopRequested || !globalSearch.infinite || quit; });
         sendBestMove(position);
         ++finished;
-        searching = false;
         searchDoneCond.notify_all();
     }
 }
@@ -155,7 +153,6 @@ void Engine::startSearch() {
     pendingPonderHit = false;
     hasPending = true;
     stopRequested = false;
-    searching = true;
     ++handedOver;
     searchStartCond.notify_all();
 }

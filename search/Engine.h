@@ -40,8 +40,9 @@ struct SearchLimits {
 
 class Engine {
   public:
-    // Clocks, increments and move times are brought into 0..maxClockMs before
-    // any arithmetic; depths above maxSearchDepth search to maxSearchDepth.
+    // Clocks, increments and move times are brought into 0..maxClockMs, and
+    // depths to at most maxSearchDepth, when a search is handed over, before
+    // any arithmetic.
     static constexpr std::int64_t maxClockMs = std::int64_t(1) << 40;
     static constexpr int maxSearchDepth = 80;
 
@@ -50,7 +51,6 @@ class Engine {
     Board board;  // the game position (main thread only)
     // Mode and limits of the next search, written while no search runs.
     int mode;
-    std::atomic<bool> searching;      // a search has been handed over and has not printed "bestmove"
     std::atomic<bool> stopRequested;  // polled by the running search
     std::atomic<bool> quit;
     std::int64_t hashMb;
@@ -89,7 +89,7 @@ class Engine {
     Board getBoard() const { return board; }
 
     // (Re)builds tt for hashMb, brought into 1..4096 first, deleting the old
-    // table. Never under a running search.
+    // table. Call it with no search running (stopAndWait first).
     void createHashTable();
     void perft();
     void bench();

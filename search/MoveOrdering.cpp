@@ -15,13 +15,6 @@ inline int saturatingAdd(int a, int b) {
     return sum;
 }
 
-// A pawn changing file while a double push is on record: en passant when the
-// target square is empty.
-inline bool isEnPassantShape(const Board& board, const Move& m) {
-    return typeOf[board.squares[m.from]] == PAWN && board.epSquare != NO_SQUARE &&
-           fileOf[m.from] != fileOf[m.to];
-}
-
 // The piece-square values of the board's phase, as Board::pstScore reads
 // them, looked up once per batch rather than twice per quiet move.
 using PhasePst = const int (&)[13][65];
@@ -38,7 +31,7 @@ inline void scoreMove(const Board& board, const int (&history)[13][65], PhasePst
     if (victim != NO_PIECE) {
         m.score = pieceValue[victim] - pieceValue[mover];
         m.kind = m.score >= 0 ? GOOD_CAPTURE : DOUBTFUL_CAPTURE;
-    } else if (isEnPassantShape(board, m)) {
+    } else if (board.isEnPassantShape(m.from, m.to)) {
         m.score = 0;
         m.kind = GOOD_CAPTURE;
     } else {
@@ -52,7 +45,7 @@ inline void scoreMove(const Board& board, const int (&history)[13][65], PhasePst
 
 bool Search::isQuiet(const Board& board, const Move& move) {
     return move.from != NO_SQUARE && move.to != NO_SQUARE && board.squares[move.to] == NO_PIECE &&
-           move.promotion == NO_PIECE && !isEnPassantShape(board, move);
+           move.promotion == NO_PIECE && !board.isEnPassantShape(move.from, move.to);
 }
 
 void Search::scoreSimple(const Board& board, MoveList& list) {
@@ -70,7 +63,7 @@ void Search::scoreWithSee(const Board& board, MoveList& list) {
         if (m.kind == UNSCORED) {
             const int mover = board.squares[m.from];
             const int victim = board.squares[m.to];
-            const bool nonCapture = victim == NO_PIECE && !isEnPassantShape(board, m);
+            const bool nonCapture = victim == NO_PIECE && !board.isEnPassantShape(m.from, m.to);
             const bool cheaperVictim = victim != NO_PIECE && pieceValue[victim] < pieceValue[mover];
             if (nonCapture || cheaperVictim) {
                 const int see = eval.see(board, m);

@@ -13,15 +13,10 @@ inline bool identical(const Move& a, const Move& b) {
     return a.from == b.from && a.to == b.to && a.promotion == b.promotion;
 }
 
-inline bool isEnPassantShape(const Board& board, const Move& m) {
-    return typeOf[board.squares[m.from]] == PAWN && board.epSquare != NO_SQUARE &&
-           fileOf[m.from] != fileOf[m.to];
-}
-
 // The test a killer passes before it is handed out, short of its validity.
 inline bool killerCandidate(const Board& board, const Move& killer, const Move& hashMove) {
     return !identical(killer, hashMove) && board.squares[killer.to] == NO_PIECE &&
-           !isEnPassantShape(board, killer);
+           !board.isEnPassantShape(killer.from, killer.to);
 }
 
 inline bool hashMoveUsable(const Board& board, const Move& hashMove) {

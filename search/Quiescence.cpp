@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int infinity = 15000;
-constexpr int pruneBound = 14900;
 // Depth of the table entries that hold only an evaluation.
 constexpr int evalOnlyDepth = -100;
 
@@ -28,9 +26,9 @@ int Search::quiescence(Board* board, const MoveInfo* prev, int alpha, int beta, 
     const std::uint64_t key = board->key();
     Move hashMove = noMove;
     TTEntry entry;
-    const bool hit = engine->ttProbe(key, entry, ply);
+    const bool hit = table().probe(key, entry, ply);
     if (hit) {
-        hashMove = {entry.from, entry.to, entry.promotion, 0, HASH_MOVE};
+        hashMove = hashMoveOf(entry);
         if (!pv && entry.depth >= qdepth &&
             (((entry.flags & BOUND_LOWER) && entry.score >= beta) ||
              ((entry.flags & BOUND_UPPER) && entry.score <= alpha)))
@@ -48,22 +46,14 @@ int Search::quiescence(Board* board, const MoveInfo* prev, int alpha, int beta, 
     } else {
         staticEval = (hit && (entry.flags & EVAL_VALID)) ? entry.eval : eval.evaluate(board, alpha, beta);
         if (staticEval >= beta) {
-            if (!hit) {
-                Move none = noMove;
-                engine->ttStore(key, staticEval, staticEval, evalOnlyDepth, ply, EVAL_VALID, none);
-            }
+            if (!hit) table().store(key, staticEval, staticEval, evalOnlyDepth, ply, EVAL_VALID, noMove);
             return staticEval;
         }
         // A pawn about to promote can swing the score by far more than a piece.
-        const bool pawnOnSeventh = ((board->pieceBB[WHITE_PAWN] & relativeRank7[WHITE]) |
-                                    (board->pieceBB[BLACK_PAWN] & relativeRank7[BLACK])) != 0;
-        const int margin = pawnOnSeventh ? 1900 : 950;
+        const int margin = board->hasPawnOnSeventh() ? 1900 : 950;
         if (staticEval < alpha - margin && !pv && isNoMove(hashMove) && board->phase <= 25 &&
             beta >= -pruneBound && beta <= pruneBound) {
-            if (!hit) {
-                Move none = noMove;
-                engine->ttStore(key, alpha, staticEval, evalOnlyDepth, ply, EVAL_VALID, none);
-            }
+            if (!hit) table().store(key, alpha, staticEval, evalOnlyDepth, ply, EVAL_VALID, noMove);
             return alpha;
         }
         best = staticEval;
@@ -101,8 +91,7 @@ int Search::quiescence(Board* board, const MoveInfo* prev, int alpha, int beta, 
         if (stopNow()) return 0;
 
         if (v >= beta) {
-            Move stored = m;
-            engine->ttStore(key, v, staticEval, storeDepth, ply, BOUND_LOWER | evalFlag, stored);
+            table().store(key, v, staticEval, storeDepth, ply, BOUND_LOWER | evalFlag, m);
             return v;
         }
         if (v > best) {
@@ -115,11 +104,9 @@ int Search::quiescence(Board* board, const MoveInfo* prev, int alpha, int beta, 
     }
 
     if (moveCount == 0 && inCheck) return ply - infinity;
-    if (best > alpha) {
-        engine->ttStore(key, best, staticEval, storeDepth, ply, BOUND_EXACT | evalFlag, bestMove);
-    } else {
-        Move none = noMove;
-        engine->ttStore(key, best, staticEval, storeDepth, ply, BOUND_UPPER | evalFlag, none);
-    }
+    if (best > alpha)
+        table().store(key, best, staticEval, storeDepth, ply, BOUND_EXACT | evalFlag, bestMove);
+    else
+        table().store(key, best, staticEval, storeDepth, ply, BOUND_UPPER | evalFlag, noMove);
     return best;
 }

@@ -37,10 +37,10 @@ void initReductions() {
 
 namespace {
 
-constexpr int infinity = 15000;
-// Beyond these a bound is too close to a mate score for the pruning rules.
-constexpr int pruneBound = 14900;
-constexpr int singularBound = 1999;
+// A table score outside this range is too near a mate for the singular test.
+constexpr int singularRange = 1999;
+// A previous iteration's score outside this range gets no aspiration window.
+constexpr int aspirationRange = 1999;
 
 // A node may make more moves than the tables have columns, and a requested
 // depth may exceed their rows: the last column and row stand for the rest.
@@ -48,9 +48,7 @@ int reductionOf(const int (&table)[81][64], int depth, int moveNumber) {
     return table[std::min(depth, 80)][std::min(moveNumber, 63)];
 }
 
-Move hashMoveOf(const TTEntry& entry) { return {entry.from, entry.to, entry.promotion, 0, HASH_MOVE}; }
-
-int evalFlag(int eval) { return eval != -infinity ? EVAL_VALID : 0; }
+int evalFlag(int eval) { return eval != -Search::infinity ? EVAL_VALID : 0; }
 
 bool givesCheckNow(Board* board) {
     const int side = board->sideToMove;
@@ -75,16 +73,9 @@ bool hasPieces(const Board& board) {
     return (all & ~pawnsAndKings) != 0;
 }
 
-bool pawnOnSeventh(const Board& board) {
-    return ((board.pieceBB[WHITE_PAWN] & relativeRank7[WHITE]) |
-            (board.pieceBB[BLACK_PAWN] & relativeRank7[BLACK])) != 0;
-}
-
 // Judged before the move is made.
 bool isCapture(const Board& board, const Move& move) {
-    if (board.squares[move.to] != NO_PIECE) return true;
-    return typeOf[board.squares[move.from]] == PAWN && board.epSquare != NO_SQUARE &&
-           fileOf[move.from] != fileOf[move.to];
+    return board.squares[move.to] != NO_PIECE || board.isEnPassantShape(move.from, move.to);
 }
 
 // The answer of a search stopped during the root ordering: the best of the
@@ -96,7 +87,7 @@ void bringBestScoredFirst(MoveList& list, std::uint64_t scored) {
     std::rotate(list.moves, best, best + 1);
 }
 
-bool inWindow(int beta) { return beta >= -pruneBound && beta <= pruneBound; }
+bool inWindow(int beta) { return beta >= -Search::pruneBound && beta <= Search::pruneBound; }
 
 // A move that reached beta, on the node's own position after the move is taken
 // back.
@@ -208,7 +199,7 @@ int Search::think(Board* board) {
         seldepth = 0;
         bestMoveChanges[d] = 0;
 
-        if (d > 5 && scores[d - 1] >= -singularBound && scores[d - 1] <= singularBound) {
+        if (d > 5 && scores[d - 1] >= -aspirationRange && scores[d - 1] <= aspirationRange) {
             const int delta = std::max(std::abs(scores[d - 1] - scores[d - 2]) +
                                            std::abs(scores[d - 2] - scores[d - 3]) / 2,
                                        16) +
@@ -243,8 +234,8 @@ int Search::think(Board* board) {
 
         if (!fixedDepth.load(std::memory_order_relaxed) && !infinite.load(std::memory_order_relaxed)) {
             const std::int64_t limit = timeLimitMs.load(std::memory_order_relaxed);
-            if (d > 5 && std::abs(scores[d]) > 14899 && std::abs(scores[d - 1]) > 14899 &&
-                std::abs(scores[d - 2]) > 14899) {
+            if (d > 5 && std::abs(scores[d]) > mateScoreBound && std::abs(scores[d - 1]) > mateScoreBound &&
+                std::abs(scores[d - 2]) > mateScoreBound) {
                 lastDepth = d;
                 break;
             }
@@ -321,11 +312,11 @@ int Search::rootSearch(Board* board, const MoveInfo* rootInfo, int& alpha, int& 
                 if (moveNumber == 1 || lastValue > a) {
                     v = -pvSearch(board, &child, -b, -a, newDepth, ply + 1);
                 } else {
-                    const int r = (extension == 0 && !givesCheck && !isPassedPawnMove(*board, m) &&
-                                   moveNumber > 2 && depth > 3 && m.kind == QUIET)
-                                      ? 1
-                                      : 0;
-                    v = -zeroWindowSearch(board, &child, -a, newDepth - r, ply + 1);
+                    const int reduction = (extension == 0 && !givesCheck && !isPassedPawnMove(*board, m) &&
+                                           moveNumber > 2 && depth > 3 && m.kind == QUIET)
+                                              ? 1
+                                              : 0;
+                    v = -zeroWindowSearch(board, &child, -a, newDepth - reduction, ply + 1);
                     if (v > a) v = -pvSearch(board, &child, -b, -a, newDepth, ply + 1);
                 }
                 lastValue = v;
@@ -384,6 +375,19 @@ int Search::rootSearch(Board* board, const MoveInfo* rootInfo, int& alpha, int& 
 // ---------------------------------------------------------------------------
 // Nodes below the root
 
+// The table's move is singular when a search of the node without it, to half
+// the depth, falls short of the table's score by a margin: it then gets one
+// ply more. Only a deep enough lower bound away from the mate scores counts.
+bool Search::hashMoveIsSingular(Board* board, const TTEntry& entry, const Move& hashMove, int depth,
+                                int ply) {
+    if (entry.depth < depth - 3 || !(entry.flags & BOUND_LOWER) || entry.score < -singularRange ||
+        entry.score > singularRange || !board->isValidMove(hashMove))
+        return false;
+    const int singularBeta = entry.score - 35;
+    const MoveInfo excluding = {false, hashMove, true};
+    return zeroWindowSearch(board, &excluding, singularBeta, depth / 2, ply) < singularBeta;
+}
+
 int Search::pvSearch(Board* board, const MoveInfo* prev, int alpha, int beta, int depth, int ply) {
     if (stopNow()) return 0;
     if (ply > seldepth) seldepth = ply;
@@ -398,7 +402,7 @@ int Search::pvSearch(Board* board, const MoveInfo* prev, int alpha, int beta, in
     if (a >= b) return a;
 
     TTEntry entry;
-    bool hit = engine->ttProbe(key, entry, ply);
+    bool hit = table().probe(key, entry, ply);
     if (hit) hashMove = hashMoveOf(entry);
     const bool inCheck = board->inCheck;
 
@@ -406,19 +410,13 @@ int Search::pvSearch(Board* board, const MoveInfo* prev, int alpha, int beta, in
         const MoveInfo same = {false, noMove, false};
         pvSearch(board, &same, a, b, depth - 2, ply);
         if (stopped) return 0;
-        hit = engine->ttProbe(key, entry, ply);
+        hit = table().probe(key, entry, ply);
         if (hit) hashMove = hashMoveOf(entry);
     }
 
-    bool singular = false;
-    if (depth > 7 && hit && !isNoMove(hashMove) && entry.depth >= depth - 3 && (entry.flags & BOUND_LOWER) &&
-        entry.score >= -singularBound && entry.score <= singularBound && board->isValidMove(hashMove)) {
-        const int t = entry.score - 35;
-        const MoveInfo excluding = {false, hashMove, true};
-        const int r = zeroWindowSearch(board, &excluding, t, depth / 2, ply);
-        if (stopped) return 0;
-        singular = r < t;
-    }
+    const bool singular =
+        depth > 7 && hit && !isNoMove(hashMove) && hashMoveIsSingular(board, entry, hashMove, depth, ply);
+    if (stopped) return 0;
 
     int best = -infinity;
     Move bestMove = noMove;
@@ -444,13 +442,13 @@ int Search::pvSearch(Board* board, const MoveInfo* prev, int alpha, int beta, in
         if (moveNumber == 1) {
             v = -pvSearch(board, &child, -b, -a, newDepth, ply + 1);
         } else {
-            const int r = (extension == 0 && depth > 2 && !givesCheck && !isPassedPawnMove(*board, m) &&
-                           m.kind == QUIET)
-                              ? reductionOf(pvReduction, depth, moveNumber)
-                              : 0;
-            v = -zeroWindowSearch(board, &child, -a, newDepth - r, ply + 1);
-            if (v > a && v < b && r > 0) {
-                if (r > 2) {
+            const int reduction = (extension == 0 && depth > 2 && !givesCheck &&
+                                   !isPassedPawnMove(*board, m) && m.kind == QUIET)
+                                      ? reductionOf(pvReduction, depth, moveNumber)
+                                      : 0;
+            v = -zeroWindowSearch(board, &child, -a, newDepth - reduction, ply + 1);
+            if (v > a && v < b && reduction > 0) {
+                if (reduction > 2) {
                     v = -zeroWindowSearch(board, &child, 1 - b, newDepth - 1, ply + 1);
                     if (v >= b) v = -zeroWindowSearch(board, &child, 1 - b, newDepth, ply + 1);
                 } else {
@@ -465,8 +463,7 @@ int Search::pvSearch(Board* board, const MoveInfo* prev, int alpha, int beta, in
 
         if (v >= b) {
             recordCutoff(*this, *board, m, depth, ply);
-            Move stored = m;
-            engine->ttStore(key, v, 0, depth, ply, BOUND_LOWER, stored);
+            table().store(key, v, 0, depth, ply, BOUND_LOWER, m);
             return v;
         }
         if (v > best) {
@@ -479,12 +476,10 @@ int Search::pvSearch(Board* board, const MoveInfo* prev, int alpha, int beta, in
     }
 
     if (moveNumber == 0) return inCheck ? ply - infinity : 0;
-    if (best > alpha) {
-        engine->ttStore(key, best, 0, depth, ply, BOUND_EXACT, bestMove);
-    } else {
-        Move none = noMove;
-        engine->ttStore(key, best, 0, depth, ply, BOUND_UPPER, none);
-    }
+    if (best > alpha)
+        table().store(key, best, 0, depth, ply, BOUND_EXACT, bestMove);
+    else
+        table().store(key, best, 0, depth, ply, BOUND_UPPER, noMove);
     return best;
 }
 
@@ -499,7 +494,7 @@ int Search::zeroWindowSearch(Board* board, const MoveInfo* prev, int beta, int d
     const std::uint64_t key = prev->excluded ? board->exclusionKey() : board->key();
     Move hashMove = noMove;
     TTEntry entry;
-    bool hit = engine->ttProbe(key, entry, ply);
+    bool hit = table().probe(key, entry, ply);
     if (hit) {
         if ((prev->realMove || !(entry.flags & NULL_MOVE_RESULT)) && entry.depth >= depth &&
             (((entry.flags & BOUND_LOWER) && entry.score >= beta) ||
@@ -518,12 +513,12 @@ int Search::zeroWindowSearch(Board* board, const MoveInfo* prev, int beta, int d
         e = eval.evaluate(board, beta - 1, beta);
 
     if (depth <= 3 && isNoMove(hashMove) && prev->realMove && !inCheck && inWindow(beta) &&
-        !pawnOnSeventh(*board)) {
-        const int r = beta - 150 - 175 * depth;
-        if (e < r) {
-            const int v = quiescence(board, prev, r - 1, r, 0, ply, false);
+        !board->hasPawnOnSeventh()) {
+        const int razorBeta = beta - 150 - 175 * depth;
+        if (e < razorBeta) {
+            const int v = quiescence(board, prev, razorBeta - 1, razorBeta, 0, ply, false);
             if (stopped) return 0;
-            if (v < r) return v;
+            if (v < razorBeta) return v;
         }
     }
 
@@ -535,25 +530,24 @@ int Search::zeroWindowSearch(Board* board, const MoveInfo* prev, int beta, int d
     if (depth > 1) {
         if (!inCheck && prev->realMove && hasPieces(*board) && inWindow(beta) &&
             e >= beta - (depth > 3 ? 512 : 0)) {
-            const int r = depth <= 4 ? 3 : depth / 6 + 3;
+            const int nullReduction = depth <= 4 ? 3 : depth / 6 + 3;
             const MoveInfo nullInfo = {false, noMove, false};
             UndoRecord undo;
             board->makeNullMove(undo);
-            const int v = -zeroWindowSearch(board, &nullInfo, 1 - beta, depth - r, ply + 1);
+            const int v = -zeroWindowSearch(board, &nullInfo, 1 - beta, depth - nullReduction, ply + 1);
             board->unmakeNullMove(undo);
             if (stopNow()) return 0;
             if (v >= beta) {
                 const int s = v < pruneBound ? v : beta;
                 bool cutoff = true;
                 if (depth > 6) {
-                    const int w = zeroWindowSearch(board, &nullInfo, beta, depth - r, ply);
+                    const int w = zeroWindowSearch(board, &nullInfo, beta, depth - nullReduction, ply);
                     if (stopped) return 0;
                     cutoff = w >= beta;
                 }
                 if (cutoff) {
-                    Move none = noMove;
-                    engine->ttStore(key, s, e, depth, ply, NULL_MOVE_RESULT | BOUND_LOWER | evalFlag(e),
-                                    none);
+                    table().store(key, s, e, depth, ply, NULL_MOVE_RESULT | BOUND_LOWER | evalFlag(e),
+                                  noMove);
                     return s;
                 }
             }
@@ -563,19 +557,13 @@ int Search::zeroWindowSearch(Board* board, const MoveInfo* prev, int beta, int d
             const MoveInfo same = {false, noMove, false};
             zeroWindowSearch(board, &same, beta, depth / 2, ply);
             if (stopped) return 0;
-            hit = engine->ttProbe(key, entry, ply);
+            hit = table().probe(key, entry, ply);
             if (hit) hashMove = hashMoveOf(entry);
         }
 
-        if (depth > 9 && hit && !isNoMove(hashMove) && !prev->excluded && entry.depth >= depth - 3 &&
-            (entry.flags & BOUND_LOWER) && entry.score >= -singularBound && entry.score <= singularBound &&
-            board->isValidMove(hashMove)) {
-            const int t = entry.score - 35;
-            const MoveInfo excluding = {false, hashMove, true};
-            const int r = zeroWindowSearch(board, &excluding, t, depth / 2, ply);
-            if (stopped) return 0;
-            singular = r < t;
-        }
+        singular = depth > 9 && hit && !isNoMove(hashMove) && !prev->excluded &&
+                   hashMoveIsSingular(board, entry, hashMove, depth, ply);
+        if (stopped) return 0;
     }
 
     int best = -infinity;
@@ -610,15 +598,15 @@ int Search::zeroWindowSearch(Board* board, const MoveInfo* prev, int beta, int d
 
         const int extension =
             (inCheck || m.promotion != NO_PIECE || (singular && sameMove(m, hashMove))) ? 1 : 0;
-        const int r = (extension != 1 && depth > 2 && !givesCheck && !passed && m.kind == QUIET)
-                          ? reductionOf(nonPvReduction, depth, moveNumber)
-                          : 0;
+        const int reduction = (extension != 1 && depth > 2 && !givesCheck && !passed && m.kind == QUIET)
+                                  ? reductionOf(nonPvReduction, depth, moveNumber)
+                                  : 0;
         const int newDepth = depth - 1 + extension;
         const MoveInfo child = {true, m, false};
 
-        int v = -zeroWindowSearch(board, &child, 1 - beta, newDepth - r, ply + 1);
-        if (v >= beta && r > 0) {
-            if (r > 2) {
+        int v = -zeroWindowSearch(board, &child, 1 - beta, newDepth - reduction, ply + 1);
+        if (v >= beta && reduction > 0) {
+            if (reduction > 2) {
                 v = -zeroWindowSearch(board, &child, 1 - beta, newDepth - 1, ply + 1);
                 if (v >= beta) v = -zeroWindowSearch(board, &child, 1 - beta, newDepth, ply + 1);
             } else {
@@ -635,8 +623,7 @@ int Search::zeroWindowSearch(Board* board, const MoveInfo* prev, int beta, int d
             continue;
         }
         recordCutoff(*this, *board, m, depth, ply);
-        Move stored = m;
-        engine->ttStore(key, v, e, depth, ply, BOUND_LOWER | evalFlag(e), stored);
+        table().store(key, v, e, depth, ply, BOUND_LOWER | evalFlag(e), m);
         return v;
     }
 
@@ -644,7 +631,6 @@ int Search::zeroWindowSearch(Board* board, const MoveInfo* prev, int beta, int d
         if (prev->excluded) return beta - 1;
         return inCheck ? ply - infinity : 0;
     }
-    Move none = noMove;
-    engine->ttStore(key, best, e, depth, ply, BOUND_UPPER | evalFlag(e), none);
+    table().store(key, best, e, depth, ply, BOUND_UPPER | evalFlag(e), noMove);
     return best;
 }

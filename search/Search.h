@@ -8,13 +8,21 @@
 #include "board/Board.h"
 #include "board/Move.h"
 #include "eval/Evaluation.h"
+#include "search/Engine.h"
 #include "search/MoveInfo.h"
-
-class Engine;
+#include "search/TranspositionTable.h"
 
 struct Search {
     static constexpr int maxPly = 101;        // plies 0..100 of killers and variations
     static constexpr int maxIterations = 80;  // deepest iteration the reduction tables cover
+
+    // Scores: a mate n plies from the root is worth infinity - n, being mated
+    // n - infinity.
+    static constexpr int infinity = 15000;
+    // Beyond this a bound is too close to a mate score for the pruning rules.
+    static constexpr int pruneBound = 14900;
+    // Scores beyond this are mate scores.
+    static constexpr int mateScoreBound = TranspositionTable::mateBound;
 
     // Fields the main thread also touches while a search runs ("stop",
     // "ponderhit", the benchmark) are atomic; the rest belong to the search
@@ -79,7 +87,17 @@ struct Search {
     }
     // True when the search must end now: the stop request, or, in a timed
     // search, the deadline (the clock is read when nodes & nodeCheckMask is 0).
-    bool shouldStop();
+    bool shouldStop() {
+        const std::atomic<bool>& stop = engine->stopRequested;
+        if (fixedDepth.load(std::memory_order_relaxed) || infinite.load(std::memory_order_relaxed))
+            return stop.load(std::memory_order_relaxed);
+        if ((static_cast<std::uint64_t>(nodes) & nodeCheckMask) != 0)
+            return stop.load(std::memory_order_relaxed);
+        if (clockUs() >= deadline.load(std::memory_order_relaxed)) return true;
+        return stop.load(std::memory_order_relaxed);
+    }
+    // The engine's table, as the search nodes probe and store it in place.
+    TranspositionTable& table() { return *engine->tt; }
 
     // Extends the variation behind its first move from the transposition
     // table, on the board in place (unchanged afterwards). Moves beyond the
@@ -98,6 +116,9 @@ struct Search {
     int pvSearch(Board* board, const MoveInfo* prev, int alpha, int beta, int depth, int ply);
     int zeroWindowSearch(Board* board, const MoveInfo* prev, int beta, int depth, int ply);
     int quiescence(Board* board, const MoveInfo* prev, int alpha, int beta, int qdepth, int ply, bool pv);
+    // The singular-extension test of a node's table move (the caller checks
+    // the stop afterwards).
+    bool hashMoveIsSingular(Board* board, const TTEntry& entry, const Move& hashMove, int depth, int ply);
 
     // Move ordering (search/MoveOrdering.cpp). The scorers give every move of
     // the list not yet handed out its ordering score and kind; the board is

@@ -32,8 +32,8 @@ void Search::extractPv(Board* board, Pv& pv) {
     pv.length = 1;
     for (int i = 1;;) {
         TTEntry entry;
-        if (!engine->ttProbe(board->key(), entry, i)) break;
-        const Move move = {entry.from, entry.to, entry.promotion, 0, HASH_MOVE};
+        if (!table().probe(board->key(), entry, i)) break;
+        const Move move = hashMoveOf(entry);
         // The validity test reads inCheck for castling; keep it true to this position.
         board->inCheck = board->isAttacked(board->sideToMove, board->kingSquare[board->sideToMove]);
         if (!board->isValidMove(move)) break;

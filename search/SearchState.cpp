@@ -1,5 +1,5 @@
 // The one search record, and the parts of it that are not the search proper:
-// the clock and the stop test.
+// the clock.
 #include <chrono>
 
 #include "search/Engine.h"
@@ -40,12 +40,3 @@ std::int64_t Search::clockUs() {
 }
 
 std::int64_t Search::nowMs() { return clockUs() / 1000; }
-
-bool Search::shouldStop() {
-    const std::atomic<bool>& stop = engine->stopRequested;
-    if (fixedDepth.load(std::memory_order_relaxed) || infinite.load(std::memory_order_relaxed))
-        return stop.load(std::memory_order_relaxed);
-    if ((static_cast<std::uint64_t>(nodes) & nodeCheckMask) != 0) return stop.load(std::memory_order_relaxed);
-    if (clockUs() >= deadline.load(std::memory_order_relaxed)) return true;
-    return stop.load(std::memory_order_relaxed);
-}

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "board/Move.h"
+#include "common/Types.h"
+
 enum TTFlag : int {
     BOUND_LOWER = 1,
     BOUND_UPPER = 2,
@@ -24,6 +27,9 @@ struct TTEntry {
     std::uint8_t promotion;
     std::uint16_t generation;
 };
+
+// The entry's best move as the search hands it on: score 0, kind HASH_MOVE.
+inline Move hashMoveOf(const TTEntry& entry) { return {entry.from, entry.to, entry.promotion, 0, HASH_MOVE}; }
 
 struct alignas(64) TTBucket {
     TTEntry entries[4];
@@ -69,4 +75,75 @@ class TranspositionTable {
     TTBucket& bucketOf(std::uint64_t key) {
         return buckets[static_cast<std::uint32_t>(key >> 32) & static_cast<std::uint32_t>(mask)];
     }
+
+    // The entry of the key, its mate score made relative to the root by ply;
+    // on a miss the entry holds the cleared values (its check untouched).
+    // Inline, as every search node probes and stores.
+    bool probe(std::uint64_t key, TTEntry& entry, int ply);
+    // Writes the entry of the key (a mate score made relative to this node).
+    // When the move is none, the entry keeps the move it held and the move
+    // becomes that one; returns the move the entry holds.
+    Move store(std::uint64_t key, int score, int eval, int depth, int ply, int flags, Move move);
+
+    static constexpr TTEntry clearedEntry = {0, -15000, -15000, -80, 0, NO_SQUARE, NO_SQUARE, NO_PIECE, 0};
 };
+
+inline bool TranspositionTable::probe(std::uint64_t key, TTEntry& entry, int ply) {
+    const std::uint32_t check = static_cast<std::uint32_t>(key >> 32);
+    for (const TTEntry& e : bucketOf(key).entries) {
+        if (e.check != check) continue;
+        entry = e;
+        if (entry.score > mateBound)
+            entry.score = static_cast<std::int16_t>(entry.score - ply);
+        else if (entry.score < -mateBound)
+            entry.score = static_cast<std::int16_t>(entry.score + ply);
+        return true;
+    }
+    // A miss leaves the caller's check as it was.
+    const std::uint32_t callerCheck = entry.check;
+    entry = clearedEntry;
+    entry.check = callerCheck;
+    return false;
+}
+
+inline Move TranspositionTable::store(std::uint64_t key, int score, int eval, int depth, int ply, int flags,
+                                      Move move) {
+    if (score > mateBound)
+        score += ply;
+    else if (score < -mateBound)
+        score -= ply;
+
+    const std::uint32_t check = static_cast<std::uint32_t>(key >> 32);
+    TTBucket& bucket = bucketOf(key);
+    TTEntry* target = nullptr;
+    for (TTEntry& e : bucket.entries) {
+        if (e.check == 0 || e.check == check) {
+            target = &e;
+            break;
+        }
+    }
+    if (target) {
+        if (isNoMove(move)) move = hashMoveOf(*target);
+    } else {
+        // Entries of earlier searches go first, then the shallowest; the
+        // earlier of equals stays.
+        target = &bucket.entries[0];
+        for (int i = 1; i < 4; ++i) {
+            TTEntry& e = bucket.entries[i];
+            const bool entryOld = e.generation != generation;
+            const bool targetOld = target->generation != generation;
+            if ((entryOld && !targetOld) || (entryOld == targetOld && e.depth < target->depth)) target = &e;
+        }
+    }
+    target->check = check;
+    target->score = static_cast<std::int16_t>(score);
+    target->eval = static_cast<std::int16_t>(eval);
+    target->depth = static_cast<std::int16_t>(depth);
+    target->flags = static_cast<std::uint8_t>(flags);
+    target->from = static_cast<std::uint8_t>(move.from);
+    target->to = static_cast<std::uint8_t>(move.to);
+    target->promotion = static_cast<std::uint8_t>(move.promotion);
+    target->generation = generation;
+    ++stores;
+    return move;
+}

@@ -1,6 +1,5 @@
 #include "uci/Uci.h"
 
-#include <algorithm>
 #include <exception>
 #include <iostream>
 
@@ -8,13 +7,6 @@
 #include "common/Output.h"
 #include "search/Engine.h"
 #include "uci/StringUtil.h"
-
-namespace {
-
-// Clock values beyond any real clock would overflow the time arithmetic.
-std::int64_t clampClock(std::int64_t ms) { return std::clamp<std::int64_t>(ms, 0, Engine::maxClockMs); }
-
-}  // namespace
 
 Uci* Uci::getInstance() {
     static Uci* instance = new Uci();
@@ -105,11 +97,7 @@ void Uci::sendInfo(const std::string& text) { sendLine("info " + text); }
 
 void Uci::stop() { Engine::getInstance()->stop(); }
 
-void Uci::newGame() {
-    Engine* engine = Engine::getInstance();
-    engine->stopAndWait();
-    engine->newGame();
-}
+void Uci::newGame() { Engine::getInstance()->newGame(); }
 
 void Uci::ponderHit() { Engine::getInstance()->ponderHit(); }
 
@@ -127,7 +115,6 @@ void Uci::test() {
         engine->stopAndWait();
         engine->bench();
     } else if (StringUtil::contains(command, "test eval")) {
-        engine->stopAndWait();
         engine->testEval();
     }
 }
@@ -156,24 +143,24 @@ void Uci::go() {
     Engine* engine = Engine::getInstance();
     // A new search replaces a running one: that one ends with its own "bestmove" first.
     engine->stopAndWait();
+    // The engine brings the numbers into range when it hands the search over.
     const std::string& c = command;
     if (StringUtil::contains(c, "wtime")) {
         engine->mode = MODE_CLOCK;
-        engine->wtime = clampClock(StringUtil::stringToLong(StringUtil::getTextBetween(c, "wtime ", " ")));
-        engine->winc = clampClock(StringUtil::stringToLong(StringUtil::getTextBetween(c, "winc ", " ")));
-        engine->btime = clampClock(StringUtil::stringToLong(StringUtil::getTextBetween(c, "btime ", " ")));
-        engine->binc = clampClock(StringUtil::stringToLong(StringUtil::getTextAfter(c, "binc ")));
+        engine->wtime = StringUtil::stringToLong(StringUtil::getTextBetween(c, "wtime ", " "));
+        engine->winc = StringUtil::stringToLong(StringUtil::getTextBetween(c, "winc ", " "));
+        engine->btime = StringUtil::stringToLong(StringUtil::getTextBetween(c, "btime ", " "));
+        engine->binc = StringUtil::stringToLong(StringUtil::getTextAfter(c, "binc "));
         engine->movestogo = StringUtil::stringToInt(StringUtil::getTextAfter(c, "movestogo "));
     } else if (StringUtil::contains(c, "go depth")) {
         engine->mode = MODE_DEPTH;
-        engine->depth = std::min(StringUtil::stringToInt(StringUtil::getTextAfter(c, "go depth ")),
-                                 Engine::maxSearchDepth);
+        engine->depth = StringUtil::stringToInt(StringUtil::getTextAfter(c, "go depth "));
     } else if (StringUtil::contains(c, "go movestogo")) {
         engine->mode = MODE_MOVESTOGO;
         engine->movestogo = StringUtil::stringToInt(StringUtil::getTextAfter(c, "go movestogo "));
     } else if (StringUtil::contains(c, "go movetime")) {
         engine->mode = MODE_MOVETIME;
-        engine->movetime = clampClock(StringUtil::stringToLong(StringUtil::getTextAfter(c, "go movetime ")));
+        engine->movetime = StringUtil::stringToLong(StringUtil::getTextAfter(c, "go movetime "));
     } else if (StringUtil::contains(c, "go infinite")) {
         engine->mode = MODE_INFINITE;
     } else if (StringUtil::contains(c, "go searchmoves")) {

@@ -67,13 +67,6 @@ TEST(MoveList, StartsEmptyAndDropsMovesPastCapacity) {
     EXPECT_EQ(list.cursor, 0u);
     EXPECT_EQ(list.mark, 0u);
     EXPECT_EQ(list.stage, 0);
-    for (const Move& m : list.moves) {
-        EXPECT_EQ(m.from, NO_SQUARE);
-        EXPECT_EQ(m.to, NO_SQUARE);
-        EXPECT_EQ(m.promotion, NO_PIECE);
-        EXPECT_EQ(m.score, 0);
-        EXPECT_EQ(m.kind, UNSCORED);
-    }
     for (int i = 0; i < 300; ++i) list.add(i % 64, (i + 1) % 64, NO_PIECE, QUIET);
     EXPECT_EQ(list.count, static_cast<std::uint64_t>(MoveList::capacity));
     EXPECT_EQ(list.moves[MoveList::capacity - 1].from, (MoveList::capacity - 1) % 64);
@@ -148,6 +141,7 @@ TEST(MoveList, SortsAreStableAndCarryValues) {
 
 TEST(MoveList, EmptyListsSortWithoutTouchingAnything) {
     MoveList list;
+    list.moves[0] = emptyMove;  // a new list leaves its entries as it finds them
     list.sortByScore();
     list.sortFrom(0);
     list.sortByScoreWith(nullptr);

@@ -85,11 +85,10 @@ TEST_F(EngineThreadTest, FinishedPonderSearchWaitsForPonderHit) {
     engine->ponder = true;
     CapturedOutput out;
     engine->startSearch();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_TRUE(engine->searching);
+    auto done = std::async(std::launch::async, [this] { engine->waitForSearch(); });
+    EXPECT_EQ(done.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout) << "answered early";
     engine->ponderHit();
-    ASSERT_TRUE(endsWithin(engine, std::chrono::seconds(30)));
-    EXPECT_FALSE(engine->searching);
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     EXPECT_EQ(countBestMoves(out.lines()), 1);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -73,10 +74,17 @@ inline std::vector<std::string> sorted(std::vector<std::string> v) {
     return v;
 }
 
+// A new list's entries hold whatever the memory held; garbage >= 0 fills
+// every byte of them with that value, to show that none is read.
+inline void fillEntries(MoveList& list, int garbage) {
+    if (garbage >= 0) std::memset(static_cast<void*>(list.moves), garbage, sizeof list.moves);
+}
+
 // Asks the main picker for moves until it gives the empty move.
 inline std::vector<Move> drainMain(const Board& board, const Move& hashMove, int ply,
-                                   std::vector<const Move*>* where = nullptr) {
+                                   std::vector<const Move*>* where = nullptr, int garbage = -1) {
     MoveList list;
+    fillEntries(list, garbage);
     std::vector<Move> out;
     for (int guard = 0; guard < 1000; ++guard) {
         const Move* m = globalSearch.nextMove(board, list, hashMove, ply);
@@ -92,8 +100,10 @@ inline std::vector<Move> drainMain(const Board& board, const Move& hashMove, int
     return out;
 }
 
-inline std::vector<Move> drainQuiescence(const Board& board, const Move& hashMove, int ply, int qdepth) {
+inline std::vector<Move> drainQuiescence(const Board& board, const Move& hashMove, int ply, int qdepth,
+                                         int garbage = -1) {
     MoveList list;
+    fillEntries(list, garbage);
     std::vector<Move> out;
     for (int guard = 0; guard < 1000; ++guard) {
         const Move* m = globalSearch.nextQuiescenceMove(board, list, hashMove, ply, qdepth);

@@ -113,6 +113,44 @@ TEST(MovePicker, EveryLegalMoveExactlyOnceWhateverTheHashMoveAndKillers) {
     clearOrderingTables();
 }
 
+// A new list is not cleared: the pickers must read only the entries the
+// generators wrote. Lists full of different garbage must give the same moves,
+// with the same scores and kinds, in the same order.
+TEST(MovePicker, EntriesPastTheCountAreNeverRead) {
+    MoveSource source(4242);
+    const auto same = [](const std::vector<Move>& a, const std::vector<Move>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!sameMove(a[i], b[i]) || a[i].promotion != b[i].promotion || a[i].score != b[i].score ||
+                a[i].kind != b[i].kind)
+                return false;
+        return true;
+    };
+    for (const char* fen : treeFens) {
+        SCOPED_TRACE(fen);
+        Board board = boardFrom(fen);
+        auto visit = [&](Board& node) {
+            const std::vector<Move> legal = legalMoves(node);
+            const int ply = 1 + static_cast<int>(source.next() % 99);
+            const Move hash = source.pick(legal);
+            globalSearch.killers[ply][0] = source.pick(legal);
+            globalSearch.killers[ply][1] = source.pick(legal);
+            // 0x00: a1a1 moves of score 0; 0xFF: squares of -1; 0x41: far outside the board.
+            const std::vector<Move> main = drainMain(node, hash, ply, nullptr, 0x00);
+            ASSERT_TRUE(same(main, drainMain(node, hash, ply, nullptr, 0xFF)));
+            ASSERT_TRUE(same(main, drainMain(node, hash, ply, nullptr, 0x41)));
+            for (int qdepth : {0, -1, -2}) {
+                const std::vector<Move> quiet = drainQuiescence(node, hash, ply, qdepth, 0x00);
+                ASSERT_TRUE(same(quiet, drainQuiescence(node, hash, ply, qdepth, 0xFF)));
+                ASSERT_TRUE(same(quiet, drainQuiescence(node, hash, ply, qdepth, 0x41)));
+            }
+            source.remember(legal);
+        };
+        walk(board, 2, visit);
+    }
+    clearOrderingTables();
+}
+
 TEST(MovePicker, QuiescenceHandsOutOnlyLegalMovesAndEveryCaptureAndPromotion) {
     MoveSource source(77);
     for (const char* fen : treeFens) {

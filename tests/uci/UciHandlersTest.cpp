@@ -82,15 +82,18 @@ TEST(UciHandlers, GoLineChoosesTheModeAndReadsItsNumbers) {
     EXPECT_EQ(e->movetime, 20);
 }
 
+// The search gets numbers within range, whatever the line held.
 TEST(UciHandlers, GoNumbersAreBroughtIntoRange) {
     Engine* e = testEngine();
     go("go depth 500");
-    EXPECT_EQ(e->depth, Engine::maxSearchDepth);
+    EXPECT_EQ(e->activeLimits().depth, Engine::maxSearchDepth);
     go("go wtime -5 btime 99999999999999999999 winc abc binc 10");
-    EXPECT_EQ(e->wtime, 0);
-    EXPECT_EQ(e->btime, Engine::maxClockMs);
-    EXPECT_EQ(e->winc, 0);
-    EXPECT_EQ(e->binc, 10);
+    EXPECT_EQ(e->activeLimits().wtime, 0);
+    EXPECT_EQ(e->activeLimits().btime, Engine::maxClockMs);
+    EXPECT_EQ(e->activeLimits().winc, 0);
+    EXPECT_EQ(e->activeLimits().binc, 10);
+    go("go movetime -20");
+    EXPECT_EQ(e->activeLimits().movetime, 0);
 }
 
 TEST(UciHandlers, SetOptionMatchesNamesExactlyAndAppliesThem) {
