@@ -5,16 +5,6 @@
 #include "board/Move.h"
 #include "common/Constants.h"
 
-namespace {
-
-// The squares that share a rank, a file or a diagonal with each square.
-constexpr detail::SquareMasks linesThrough = detail::relationMask([](int a, int b) {
-    return a / 8 == b / 8 || a % 8 == b % 8 || a % 8 - a / 8 == b % 8 - b / 8 ||
-           a % 8 + a / 8 == b % 8 + b / 8;
-});
-
-}  // namespace
-
 bool Board::kingAttackedAfter(int side, int from, int to, int ks) const {
     if (ks == NO_SQUARE) return false;
     const int opp = side ^ 1;
@@ -45,7 +35,8 @@ bool Board::isLegal(const Move& move) const {
     const int king = kingSquare[side];
     // Out of check, a piece that shares no line with its king cannot expose
     // it by leaving (en passant lifts a second pawn, so it takes the full test).
-    if (!inCheck && move.from != king && !(squareBB[move.from] & linesThrough[king]) &&
+    const Bitboard lines = rankMask[king] | fileMask[king] | diagonalMask[king] | antiDiagonalMask[king];
+    if (!inCheck && move.from != king && !(squareBB[move.from] & lines) &&
         !isEnPassantShape(move.from, move.to))
         return true;
     const int ks = move.from == king ? move.to : king;

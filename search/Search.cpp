@@ -234,8 +234,9 @@ int Search::think(Board* board) {
 
         if (!fixedDepth.load(std::memory_order_relaxed) && !infinite.load(std::memory_order_relaxed)) {
             const std::int64_t limit = timeLimitMs.load(std::memory_order_relaxed);
-            if (d > 5 && std::abs(scores[d]) > mateScoreBound && std::abs(scores[d - 1]) > mateScoreBound &&
-                std::abs(scores[d - 2]) > mateScoreBound) {
+            if (d > 5 && std::abs(scores[d]) > TranspositionTable::mateBound &&
+                std::abs(scores[d - 1]) > TranspositionTable::mateBound &&
+                std::abs(scores[d - 2]) > TranspositionTable::mateBound) {
                 lastDepth = d;
                 break;
             }

@@ -21,8 +21,6 @@ struct Search {
     static constexpr int infinity = 15000;
     // Beyond this a bound is too close to a mate score for the pruning rules.
     static constexpr int pruneBound = 14900;
-    // Scores beyond this are mate scores.
-    static constexpr int mateScoreBound = TranspositionTable::mateBound;
 
     // Fields the main thread also touches while a search runs ("stop",
     // "ponderhit", the benchmark) are atomic; the rest belong to the search
