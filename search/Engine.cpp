@@ -82,6 +82,7 @@ void Engine::applyLimits(const SearchLimits& limits) {
             s.fixedDepth = false;
             s.maxDepth = maxSearchDepth;
             s.timeLimitMs = allotTimeFor(limits, 0);
+            s.hardLimitMs = hardLimitFor(limits);
             break;
         case MODE_INFINITE:
             s.fixedDepth = false;

@@ -104,6 +104,9 @@ class Engine {
     static std::int64_t ponderHitBudget(const SearchLimits& limits, std::int64_t elapsed);
     // The budget brought to at most clock - max(clock / 20, 30) and at least 1 ms.
     static std::int64_t keepOnClock(std::int64_t budget, std::int64_t clock);
+    // The hard limit in ms: "go movetime N" N, otherwise the side's clock
+    // less max(clock / 20, 30), but half the clock at least, and 1 ms at least.
+    static std::int64_t hardLimitFor(const SearchLimits& limits);
     // The remaining clock of the side to move.
     static std::int64_t clockOf(const SearchLimits& limits);
     // Recomputes the budget after iteration d while the best move keeps changing.

@@ -110,10 +110,12 @@ void Search::start(Board* board) {
     rootMoves.cursor = 0;
     nodes = 0;
     stopped = false;
+    pastFirstIteration = false;
     // The root ordering polls the clock as the root moves will.
     nodeCheckMask = timeLimitMs.load(std::memory_order_relaxed) < 1001 ? 255 : 4095;
-    startMs = nowMs();
-    deadline = clockUs() + static_cast<std::int64_t>((timeLimitMs - 10) * 1000.0);
+    const std::int64_t now = clockUs();
+    startMs = now / 1000;
+    setDeadlines(now);
     lastScore = think(board);
     elapsedMs = nowMs() - startMs;
 }
@@ -198,6 +200,7 @@ int Search::think(Board* board) {
         iterationPv.clear();
         seldepth = 0;
         bestMoveChanges[d] = 0;
+        pastFirstIteration = d > 1;
 
         if (d > 5 && scores[d - 1] >= -aspirationRange && scores[d - 1] <= aspirationRange) {
             const int delta = std::max(std::abs(scores[d - 1] - scores[d - 2]) +

@@ -28,13 +28,19 @@ struct Search {
     int maxDepth;
     int lastScore;
     std::atomic<bool> printInfo;
-    std::atomic<std::int64_t> timeLimitMs;
+    std::atomic<std::int64_t> timeLimitMs;  // the budget: the soft limit
+    // The clock itself, in ms from the start of the search (0: none, as
+    // before the first timed search).
+    std::atomic<std::int64_t> hardLimitMs;
     std::atomic<std::int64_t> startMs;
     std::int64_t elapsedMs;
     std::atomic<bool> fixedDepth;
     std::atomic<bool> infinite;
     std::int64_t nodes;
-    std::atomic<std::int64_t> deadline;  // clockUs() at which a timed search must stop
+    // clockUs() at which a timed search must stop: the soft deadline ends any
+    // iteration after the first, the hard one anything.
+    std::atomic<std::int64_t> deadline;
+    std::atomic<std::int64_t> hardDeadline;
     MoveList rootMoves;
     Move killers[maxPly][2];
     int bestMoveChanges[maxPly];
@@ -62,11 +68,12 @@ struct Search {
     //
     // Contract with the engine (search/Engine.cpp):
     // - Before the call the engine has set the limits: maxDepth (at most 80),
-    //   fixedDepth, infinite, timeLimitMs, and startMs to the current time.
-    //   Search::start sets startMs and deadline again, then searches.
+    //   fixedDepth, infinite, timeLimitMs, hardLimitMs, and startMs to the
+    //   current time. Search::start sets startMs and the deadlines again, then
+    //   searches.
     // - It ends early once shouldStop() holds: "stop" sets the engine's
     //   stopRequested; "ponderhit" clears fixedDepth and infinite and rewrites
-    //   timeLimitMs and deadline while the search runs.
+    //   the limits and deadlines while the search runs.
     // - It prints its "info" lines (only while printInfo is set) but never the
     //   "bestmove" line: it leaves the result in bestMove and ponderMove, plus
     //   lastScore, elapsedMs and nodes, and returns. The engine then waits, for
@@ -76,6 +83,9 @@ struct Search {
     // - The board is the same when it returns as when it was given.
     void start(Board* board);
 
+    // Both deadlines from timeLimitMs and hardLimitMs, counted from a clockUs().
+    void setDeadlines(std::int64_t fromUs);
+
     // Monotonic wall-clock time.
     static std::int64_t clockUs();
     static std::int64_t nowMs();
@@ -84,14 +94,18 @@ struct Search {
         return nodes * 1000 / (elapsedMs > 0 ? elapsedMs : 1);
     }
     // True when the search must end now: the stop request, or, in a timed
-    // search, the deadline (the clock is read when nodes & nodeCheckMask is 0).
+    // search, a deadline (the clock is read when nodes & nodeCheckMask is 0).
+    // The first iteration, the root ordering included, answers only to the
+    // hard one: however short the budget, a running clock gets a searched move.
     bool shouldStop() {
         const std::atomic<bool>& stop = engine->stopRequested;
         if (fixedDepth.load(std::memory_order_relaxed) || infinite.load(std::memory_order_relaxed))
             return stop.load(std::memory_order_relaxed);
         if ((static_cast<std::uint64_t>(nodes) & nodeCheckMask) != 0)
             return stop.load(std::memory_order_relaxed);
-        if (clockUs() >= deadline.load(std::memory_order_relaxed)) return true;
+        const std::int64_t now = clockUs();
+        if (now >= hardDeadline.load(std::memory_order_relaxed)) return true;
+        if (pastFirstIteration && now >= deadline.load(std::memory_order_relaxed)) return true;
         return stop.load(std::memory_order_relaxed);
     }
     // The engine's table, as the search nodes probe and store it in place.
@@ -152,6 +166,8 @@ struct Search {
     // The stop test as the nodes apply it, from the first node on. It is
     // sticky, so that no node goes on with a value found after the stop.
     bool stopped = false;
+    // Set from the second iteration on: the soft deadline applies from there.
+    bool pastFirstIteration = false;
     bool stopNow() {
         if (stopped) return true;
         if (shouldStop()) stopped = true;

@@ -1,6 +1,7 @@
 // Time allotment: the budget of a timed search, its extension while the best
 // move keeps changing, and the switch from pondering to a timed search.
 #include <algorithm>
+#include <limits>
 
 #include "search/Engine.h"
 #include "search/Search.h"
@@ -24,14 +25,25 @@ constexpr DivisorRow timeDivisorTable[] = {
 // 15 minutes and more) share one divisor, without the phase term.
 constexpr std::int64_t fallbackDivisor = 30;
 
+// What a move may spend of the clock: all but a twentieth of it, and at least
+// 30 ms for the answer to reach the interface before the clock falls.
+std::int64_t spendable(std::int64_t clock) { return clock - std::max<std::int64_t>(clock / 20, 30); }
+
 }  // namespace
 
-// A budget never spends the whole clock: a twentieth of it, and at least
-// 30 ms for the answer to reach the interface, stays on it. The formula alone
-// asks for more than the clock holds once it falls below the increment.
+// The formula alone asks for more than the clock holds once it falls below
+// the increment.
 std::int64_t Engine::keepOnClock(std::int64_t budget, std::int64_t clock) {
-    const std::int64_t most = clock - std::max<std::int64_t>(clock / 20, 30);
-    return std::max<std::int64_t>(std::min(budget, most), 1);
+    return std::max<std::int64_t>(std::min(budget, spendable(clock)), 1);
+}
+
+// Where the reserve would leave less than half the clock (below 60 ms), half
+// of it is still given: a searched move within the clock beats an unsearched
+// one.
+std::int64_t Engine::hardLimitFor(const SearchLimits& limits) {
+    if (limits.mode == MODE_MOVETIME) return std::max<std::int64_t>(limits.movetime, 1);
+    const std::int64_t clock = clockOf(limits);
+    return std::max({spendable(clock), clock / 2, std::int64_t(1)});
 }
 
 std::int64_t Engine::allotTimeFor(const SearchLimits& limits, std::int64_t elapsed) {
@@ -77,14 +89,27 @@ void Engine::extendTime(int d, const int* changes) {
     globalSearch.timeLimitMs = extendedLimit(active, globalSearch.timeLimitMs, elapsed, d, changes);
 }
 
+// The 10 ms reserve keeps the soft deadline inside the budget, but never
+// takes more than half of it. Without a hard limit (a search that kept the
+// first, unset limits) only the soft deadline applies.
+void Search::setDeadlines(std::int64_t fromUs) {
+    const std::int64_t budget = timeLimitMs.load(std::memory_order_relaxed);
+    const std::int64_t hard = hardLimitMs.load(std::memory_order_relaxed);
+    deadline = fromUs + std::max((budget - 10) * 1000, budget * 500);
+    hardDeadline = hard > 0 ? fromUs + hard * 1000 : std::numeric_limits<std::int64_t>::max();
+}
+
 // Called with searchMutex held, for the search handed over last once the
-// search thread has set its limits.
+// search thread has set its limits. The budget counts the pondered time as
+// used; the hard limit counts from now, as the clock only starts running now.
 void Engine::applyPonderHit() {
-    const std::int64_t budget = ponderHitBudget(active, Search::nowMs() - globalSearch.startMs);
+    Search& s = globalSearch;
+    const std::int64_t now = Search::clockUs();
     // The new limits first, the flags last: the search reads the flags to
     // decide whether the limits apply.
-    globalSearch.timeLimitMs = budget;
-    globalSearch.deadline = Search::clockUs() + static_cast<std::int64_t>((budget - 10) * 1000.0);
-    globalSearch.fixedDepth = false;
-    globalSearch.infinite = false;
+    s.timeLimitMs = ponderHitBudget(active, now / 1000 - s.startMs);
+    s.hardLimitMs = hardLimitFor(active);
+    s.setDeadlines(now);
+    s.fixedDepth = false;
+    s.infinite = false;
 }

@@ -68,6 +68,7 @@ TEST_F(EngineTest, ModesBecomeTheSearchLimits) {
     EXPECT_FALSE(globalSearch.infinite);
     EXPECT_EQ(globalSearch.maxDepth, 80);
     EXPECT_EQ(engine->allotTime(0), 1000 * 97 / 100 / 33);
+    EXPECT_EQ(globalSearch.hardLimitMs, 950);
 
     // Pondering on a clock: timed limits, but no clock test until "ponderhit".
     search(MODE_CLOCK, true, true);
@@ -79,6 +80,13 @@ TEST_F(EngineTest, ModesBecomeTheSearchLimits) {
     engine->movetime = 50;
     search(MODE_MOVETIME, true, true);
     EXPECT_EQ(globalSearch.timeLimitMs, 50);
+    EXPECT_EQ(globalSearch.hardLimitMs, 50);
+
+    // "go movestogo" keeps a timed search's limits as well, the hard one included.
+    search(MODE_MOVESTOGO, false, true);
+    EXPECT_FALSE(globalSearch.fixedDepth);
+    EXPECT_EQ(globalSearch.timeLimitMs, 50);
+    EXPECT_EQ(globalSearch.hardLimitMs, 50);
 
     search(MODE_INFINITE, false, true);
     EXPECT_TRUE(globalSearch.infinite);

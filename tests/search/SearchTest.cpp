@@ -93,20 +93,58 @@ TEST_F(Driver, TimedSearchEndsEarlyOnlyWhenTheRulesSaySo) {
     }
 }
 
-TEST_F(Driver, BudgetsBelowTheClocksResolutionStillAnswerALegalMove) {
-    // The deadline lies in the past: the search stops at its first clock test
-    // and answers with the best move it has, never with none.
-    const std::string fen = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
-    for (const char* go : {"go wtime 1 btime 1", "go movetime 1", "go wtime 0 btime 0 winc 0 binc 0"}) {
-        SCOPED_TRACE(go);
-        const SearchResult r = search(fen, go);
-        ASSERT_TRUE(r.answered);
-        Board board = boardFrom(fen);
-        EXPECT_TRUE(isLegalMove(board, r.best)) << r.best;
-        // Whatever it reports is the move it plays.
-        if (const auto line = r.finalScoreLine()) {
-            EXPECT_EQ(pvOf(*line).at(0), r.best);
+// Budgets of a few milliseconds, below the 10 ms reserve of the soft deadline:
+// the first iteration still runs to its end within the clock and finds the
+// one good move.
+TEST_F(Driver, ShortClocksGetASearchedMove) {
+    struct Case {
+        const char* what;
+        const char* fen;
+        const char* move;
+    } cases[] = {
+        {"mate in one, the queen attacked by a pawn", "6k1/5ppp/8/2p5/3Q4/8/P5PP/6K1 w - - 0 1", "d4d8"},
+        {"back-rank mate", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "a1a8"},
+        {"a free queen", "4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1", "e4d5"},
+        {"the queen attacked by a pawn, one way out", "4k3/8/8/8/8/8/Pp6/QN2K3 w - - 0 1", "a1b2"},
+    };
+    const char* gos[] = {"go wtime 20 btime 20", "go wtime 60 btime 60", "go wtime 150 btime 150",
+                         "go wtime 330 btime 330", "go movetime 5"};
+    for (const Case& c : cases) {
+        for (const bool flipped : {false, true}) {
+            const std::string fen = flipped ? flipFen(c.fen) : c.fen;
+            const std::string move = flipped ? flipMove(c.move) : c.move;
+            for (const char* go : gos) {
+                SCOPED_TRACE(std::string(c.what) + ": " + fen + " / " + go);
+                const SearchResult r = search(fen, go);
+                ASSERT_TRUE(r.answered);
+                EXPECT_EQ(r.best, move);
+                // Searched: the closing report names the move it plays.
+                const auto line = r.finalScoreLine();
+                ASSERT_TRUE(line);
+                EXPECT_EQ(pvOf(*line).at(0), r.best);
+            }
         }
+    }
+}
+
+// The first search of a run has no limits yet to keep: "go movestogo" and
+// "go searchmoves" then answer as a plain "go" does, with the first iteration.
+TEST(DriverFirstSearch, WithoutLimitsToKeepAnswersTheFirstIteration) {
+    for (const char* go : {"go movestogo 30", "go searchmoves e2e4", "go searchmoves g1f3 depth 3"}) {
+        SCOPED_TRACE(go);
+        EngineProcess engine;
+        startEngine(engine);
+        engine.send("position startpos");
+        engine.send(go);
+        const SearchResult r = readSearch(engine);
+        ASSERT_TRUE(r.answered);
+        const auto line = r.finalScoreLine();
+        ASSERT_TRUE(line);
+        EXPECT_EQ(pvOf(*line).at(0), r.best);
+        EXPECT_LE(std::stoi(field(*line, "depth")), 2) << *line;
+        Board board = boardFrom(startFen.data());
+        EXPECT_TRUE(isLegalMove(board, r.best)) << r.best;
+        quitEngine(engine);
     }
 }
 

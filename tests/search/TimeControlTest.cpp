@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "search/Engine.h"
+#include "search/Search.h"
 
 namespace {
 
@@ -141,4 +143,56 @@ TEST(TimeControl, ExtensionStaysInsideTheClock) {
     fixed.mode = MODE_MOVETIME;
     fixed.movetime = 1000;
     EXPECT_EQ(Engine::extendedLimit(fixed, 1000, 200, 7, changes), 800 + 750);
+}
+
+// The hard limit is the clock itself less the same reserve as the budget, but
+// half the clock at least, so that even 20 ms get a searched move.
+TEST(TimeControl, HardLimitIsTheClockLessItsReserveButHalfOfItAtLeast) {
+    struct Case {
+        std::int64_t t, hard;
+    } cases[] = {{0, 1},    {1, 1},     {20, 10},   {59, 29},   {60, 30},    {61, 31},
+                 {100, 70}, {150, 120}, {330, 300}, {600, 570}, {1000, 950}, {60000, 57000}};
+    for (const Case& c : cases) {
+        for (const int side : {WHITE, BLACK}) {
+            for (const int movestogo : {0, 1, 30}) {
+                SCOPED_TRACE("t " + std::to_string(c.t) + " movestogo " + std::to_string(movestogo));
+                const SearchLimits limits = clockLimits(c.t, 100, 0, movestogo, side);
+                EXPECT_EQ(Engine::hardLimitFor(limits), c.hard);
+                EXPECT_LE(Engine::allotTimeFor(limits, 0), c.hard);
+            }
+        }
+    }
+    SearchLimits fixed = clockLimits(10, 0, 0);
+    fixed.mode = MODE_MOVETIME;
+    for (const std::int64_t n : {5, 500}) {
+        fixed.movetime = n;
+        EXPECT_EQ(Engine::hardLimitFor(fixed), n);
+    }
+    fixed.movetime = 0;
+    EXPECT_EQ(Engine::hardLimitFor(fixed), 1);
+}
+
+// The 10 ms reserve of the soft deadline takes at most half the budget; a
+// search that never had a hard limit gets none.
+TEST(TimeControl, DeadlinesFromTheTwoLimits) {
+    struct Case {
+        std::int64_t budget, hard, softUs, hardUs;
+    } cases[] = {
+        {1, 10, 500, 10000},
+        {10, 70, 5000, 70000},
+        {20, 120, 10000, 120000},
+        {21, 120, 11000, 120000},
+        {1492, 57000, 1482000, 57000000},
+        {0, 0, 0, std::numeric_limits<std::int64_t>::max()},
+    };
+    Search& s = globalSearch;
+    for (const Case& c : cases) {
+        s.timeLimitMs = c.budget;
+        s.hardLimitMs = c.hard;
+        s.setDeadlines(0);
+        EXPECT_EQ(s.deadline, c.softUs) << c.budget;
+        EXPECT_EQ(s.hardDeadline, c.hardUs) << c.budget;
+        s.setDeadlines(1000);
+        EXPECT_EQ(s.deadline, 1000 + c.softUs) << c.budget;
+    }
 }
