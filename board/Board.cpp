@@ -1,8 +1,8 @@
 #include "board/Board.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
+#include <string_view>
 
 #include "board/Pst.h"
 #include "board/Zobrist.h"
@@ -59,43 +59,22 @@ std::string Board::setFen(std::string fen) {
 void Board::setStartPosition() { readFen(std::string(startFen)); }
 
 std::string Board::readFen(const std::string& fen) {
-    std::string placement = firstField(fen) + "/";
+    const std::string placement = firstField(fen);
     std::string rest = StringUtil::getTextAfter(fen, " ");
     clear();
 
-    // Each rank text is read from its h-file end; the square index runs on
-    // from one rank text to the next, so a short rank shifts the ones below.
-    int index = 63;
-    size_t start = 0;
-    for (size_t slash = placement.find('/'); slash != std::string::npos; slash = placement.find('/', start)) {
-        for (size_t i = slash; i-- > start;) {
-            unsigned char c = static_cast<unsigned char>(placement[i]);
-            if (std::isalpha(c)) {
-                if (index < 0) return "the board field describes more than 64 squares";
-                const char* letter = std::strchr(pieceLetters, c);
-                int piece = letter ? static_cast<int>(letter - pieceLetters) : NO_PIECE;
-                if (piece < NO_PIECE) putPiece(piece, index);
-                --index;
-            } else if (std::isdigit(c)) {
-                index -= StringUtil::charToInt(static_cast<char>(c));
-                if (index < -1) return "the board field describes more than 64 squares";
-            }
-        }
-        start = slash + 1;
-    }
+    std::string fault = readPlacement(placement);
+    if (!fault.empty()) return fault;
 
-    sideToMove = !rest.empty() && rest[0] == 'w' ? WHITE : BLACK;
+    const std::string side = firstField(rest);
+    if (side != "w" && side != "b")
+        return side.empty() ? "the FEN has no side to move"
+                            : "the side to move is '" + side + "', not w or b";
+    sideToMove = side == "w" ? WHITE : BLACK;
 
     rest = StringUtil::getTextAfter(rest, " ");
-    std::string castling = firstField(rest);
-    castleRights[WHITE] = StringUtil::contains(castling, "KQ")  ? CASTLE_BOTH
-                          : StringUtil::contains(castling, "K") ? CASTLE_KING_SIDE
-                          : StringUtil::contains(castling, "Q") ? CASTLE_QUEEN_SIDE
-                                                                : CASTLE_NONE;
-    castleRights[BLACK] = StringUtil::contains(castling, "kq")  ? CASTLE_BOTH
-                          : StringUtil::contains(castling, "k") ? CASTLE_KING_SIDE
-                          : StringUtil::contains(castling, "q") ? CASTLE_QUEEN_SIDE
-                                                                : CASTLE_NONE;
+    fault = readCastling(firstField(rest));
+    if (!fault.empty()) return fault;
 
     rest = StringUtil::getTextAfter(rest, " ");
     std::string ep = firstField(rest);
@@ -109,7 +88,7 @@ std::string Board::readFen(const std::string& fen) {
     rest = StringUtil::getTextAfter(rest, " ");
     historyIndex = StringUtil::stringToInt(rest);
 
-    std::string fault = validate();
+    fault = validate();
     if (!fault.empty()) return fault;
 
     // Rights need the king and the rook at home, or castling would move a
@@ -140,6 +119,60 @@ std::string Board::readFen(const std::string& fen) {
     pawnHashKey = computePawnKey();
     keyHistory[historyIndex] = hashKey;
     phase = clampPhase(phaseCount());
+    inCheck = isAttacked(sideToMove, kingSquare[sideToMove]);
+    return std::string();
+}
+
+// Eight rank texts from rank 8 down, separated by "/", each describing its
+// eight squares from the a-file: a piece letter for a piece, a digit 1 to 8
+// for that many empty squares.
+std::string Board::readPlacement(const std::string& field) {
+    int rank = 7;
+    int file = 0;
+    const auto rankFault = [&rank](int squares) {
+        return "rank " + std::to_string(rank + 1) + " of the board field describes " +
+               (squares > 8 ? std::string("more than 8 squares")
+                            : std::to_string(squares) + " squares instead of 8");
+    };
+    for (const char c : field) {
+        if (c == '/') {
+            if (file != 8) return rankFault(file);
+            if (--rank < 0) return std::string("the board field has more than 8 ranks");
+            file = 0;
+        } else if (c >= '1' && c <= '8') {
+            file += c - '0';
+            if (file > 8) return rankFault(file);
+        } else if (const size_t piece = std::string_view(pieceLetters, 12).find(c);
+                   piece != std::string::npos) {
+            if (file == 8) return rankFault(9);
+            putPiece(static_cast<int>(piece), rank * 8 + file++);
+        } else {
+            return "the board field holds '" + std::string(1, c) +
+                   "', which is no piece letter and no count of 1 to 8 squares";
+        }
+    }
+    if (rank > 0 && file == 8) {
+        const int ranks = 8 - rank;
+        return "the board field has " + std::to_string(ranks) + (ranks == 1 ? " rank" : " ranks") +
+               " instead of 8";
+    }
+    if (file != 8) return rankFault(file);
+    return std::string();
+}
+
+// "-" or the letters K, Q, k and q, in any order, each at most once. A missing
+// field means no rights.
+std::string Board::readCastling(const std::string& field) {
+    if (field == "-") return std::string();
+    for (const char c : field) {
+        const size_t at = std::string_view("KQkq").find(c);
+        if (at == std::string::npos)
+            return "the castling field holds '" + std::string(1, c) + "', which is not K, Q, k or q";
+        const int colour = at < 2 ? WHITE : BLACK;
+        const int right = at % 2 == 0 ? CASTLE_KING_SIDE : CASTLE_QUEEN_SIDE;
+        if (castleRights[colour] & right) return "the castling field names '" + std::string(1, c) + "' twice";
+        castleRights[colour] |= right;
+    }
     return std::string();
 }
 

@@ -71,7 +71,9 @@ class Board {
     int fiftyCounter;
     int phase;          // 0 (all pieces) .. 32, clamped at every change
     int kingSquare[3];  // NO_SQUARE when absent; the NO_COLOUR entry is NO_SQUARE
-    bool inCheck;       // kept by the search; the board only saves and restores it
+    // Set when a position is set up (setFen, playMoves); make and unmake only
+    // save and restore it, so the search stores it at every node.
+    bool inCheck;
 
     Board();
     Board(const Board& other) = default;
@@ -81,12 +83,15 @@ class Board {
     // Reads a FEN into a scratch board and, when it is sound, replaces this
     // position with it. Returns the empty text on success; otherwise a short
     // description of the fault, with this board left unchanged.
-    // Refused: more than 64 squares described, a side without exactly one king,
-    // more than 16 pieces or 8 pawns for a side, a pawn on the first or last
-    // rank, the side not to move in check. Castling rights without king and
-    // rook at home are dropped; an en-passant field that no pawn could use
-    // becomes NO_SQUARE. The fullmove number becomes historyIndex, clamped to
-    // 0..maxGameHistoryIndex.
+    // Refused: a board field that is not eight ranks of eight squares in piece
+    // letters and digits, a side to move other than w or b, a castling field
+    // other than "-" or the letters KQkq each at most once, a side without
+    // exactly one king, more than 16 pieces or 8 pawns for a side, a pawn on
+    // the first or last rank, the side not to move in check. Castling rights
+    // without king and rook at home are dropped; an en-passant field that no
+    // pawn could use becomes NO_SQUARE; missing castling, en-passant and move
+    // counter fields read as none and 0. The fullmove number becomes
+    // historyIndex, clamped to 0..maxGameHistoryIndex. inCheck is set.
     std::string setFen(std::string fen);
     void setStartPosition();
 
@@ -139,7 +144,8 @@ class Board {
     // token must be four or five characters (files a-h, ranks 1-8, promotion
     // q, r, b or n) and a legal move of the position reached; the first token
     // that is not stops the list, the moves before it stay played, and the
-    // result names the token. Empty text when every move was played.
+    // result names the token. Empty text when every move was played. inCheck
+    // is set for the position reached.
     // Keeps the game line within maxGameHistoryIndex (see compactHistory).
     std::string playMoves(std::string moves);
     // The start position, then playMoves.
@@ -178,7 +184,8 @@ class Board {
     bool isValidMove(const Move& move) const;
     // Repetition (looked for at most min(fiftyCounter, historyIndex) plies
     // back), bare material, or the fifty-move rule. Inline: every search node
-    // asks it.
+    // asks it. Reads inCheck: a checkmate ends the game before the fifty-move
+    // rule can, so in check that rule needs a legal move.
     bool isDraw() const {
         if (fiftyCounter > 3) {
             // Never further back than the first stored key.
@@ -188,8 +195,10 @@ class Board {
         }
         if (!(pieceBB[WHITE_PAWN] | pieceBB[BLACK_PAWN]) && material[WHITE] + material[BLACK] <= 30420)
             return true;
-        return fiftyCounter > 99;
+        return fiftyCounter > 99 && (!inCheck || hasLegalMove());
     }
+    // Reads inCheck: the caller keeps it current for the side to move.
+    bool hasLegalMove() const;
     // A pawn changing file while a double push is on record: en passant when
     // the target square is empty. Judged before the move is made.
     bool isEnPassantShape(int from, int to) const {
@@ -206,6 +215,8 @@ class Board {
     void clear();
     // Resets and reads the FEN into this board; returns a fault description.
     std::string readFen(const std::string& fen);
+    std::string readPlacement(const std::string& field);
+    std::string readCastling(const std::string& field);
     std::string validate() const;
     bool kingAttackedAfter(int side, int from, int to, int ks) const;
 };

@@ -43,6 +43,19 @@ bool Board::isLegal(const Move& move) const {
     return !kingAttackedAfter(side, move.from, move.to, ks);
 }
 
+bool Board::hasLegalMove() const {
+    MoveList list;
+    if (inCheck) {
+        genEvasions(list, sideToMove);
+    } else {
+        genCaptures(list, sideToMove);
+        genQuiets(list, sideToMove);
+    }
+    for (std::uint64_t i = 0; i < list.count; ++i)
+        if (isLegal(list.moves[i])) return true;
+    return false;
+}
+
 bool Board::isValidMove(const Move& move) const {
     const int from = move.from;
     const int to = move.to;

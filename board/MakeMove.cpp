@@ -260,20 +260,17 @@ std::string Board::playMoves(std::string moves) {
         start = blank + 1;
         if (token.empty()) continue;
 
+        // The validity test reads inCheck for castling.
+        inCheck = isAttacked(sideToMove, kingSquare[sideToMove]);
         Move move;
         if (!parseMoveText(token, sideToMove, move)) return "bad move text: " + token;
-        // The validity test reads inCheck for castling; the board's own flag
-        // stays as it was.
-        const bool savedCheck = inCheck;
-        inCheck = isAttacked(sideToMove, kingSquare[sideToMove]);
-        const bool legal = isValidMove(move);
-        inCheck = savedCheck;
-        if (!legal) return "illegal move: " + token;
+        if (!isValidMove(move)) return "illegal move: " + token;
 
         if (historyIndex >= maxGameHistoryIndex) compactHistory();
         UndoRecord undo;
         makeMove(move, undo);
     }
+    inCheck = isAttacked(sideToMove, kingSquare[sideToMove]);
     return std::string();
 }
 

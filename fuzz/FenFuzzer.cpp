@@ -65,6 +65,7 @@ void checkInvariants(const Board& b) {
         require(material[c] == b.material[c], "material is stale");
         require(b.kingSquare[c] != NO_SQUARE, "a side has no king");
     }
+    require(b.inCheck == b.isAttacked(b.sideToMove, b.kingSquare[b.sideToMove]), "inCheck is stale");
 }
 
 void checkMoves(Board& b) {

@@ -61,18 +61,20 @@ TEST_F(BoardTest, FenFieldsAndTheirRepairs) {
         {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq a 0 1", BLACK, 3, 3, NO_SQUARE, 0, 1},
         // The target square or the square behind it occupied.
         {"rnbqkbnr/pppppppp/8/8/4P3/4N3/PPPP1PPP/R1BQKBNR b KQkq e3 0 1", BLACK, 3, 3, NO_SQUARE, 0, 1},
-        // Castling fields are substring tests; rights need king and rook at home.
+        // Castling letters count in any order; rights need king and rook at home.
         {"r3k2r/8/8/8/8/8/8/R3K2R w Qk - 0 1", WHITE, 2, 1, NO_SQUARE, 0, 1},
-        {"r3k2r/8/8/8/8/8/8/R3K2R w QK - 0 1", WHITE, 1, 0, NO_SQUARE, 0, 1},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w QK - 0 1", WHITE, 3, 0, NO_SQUARE, 0, 1},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w qkQK - 0 1", WHITE, 3, 3, NO_SQUARE, 0, 1},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w kQ - 0 1", WHITE, 2, 1, NO_SQUARE, 0, 1},
         {"r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1", WHITE, 0, 0, NO_SQUARE, 0, 1},
         {"4k3/8/8/8/8/8/8/4K3 w KQkq - 0 1", WHITE, 0, 0, NO_SQUARE, 0, 1},
         {"r3k3/8/8/8/8/8/8/4K2R w KQkq - 0 1", WHITE, 1, 2, NO_SQUARE, 0, 1},
         {"r3k2r/8/8/8/8/8/8/R4K1R w KQkq - 0 1", WHITE, 0, 3, NO_SQUARE, 0, 1},
-        // Missing and odd counters; anything but "w" is Black.
+        // Missing fields and odd counters.
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq", WHITE, 3, 3, NO_SQUARE, 0, 0},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b", BLACK, 0, 0, NO_SQUARE, 0, 0},
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 3 12 moves e2e4", WHITE, 3, 3, NO_SQUARE, 3,
          12},
-        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1", BLACK, 3, 3, NO_SQUARE, 0, 1},
         {"4k3/8/8/8/8/8/8/4K3 w - - 0 5000", WHITE, 0, 0, NO_SQUARE, 0, Board::maxGameHistoryIndex},
         {"4k3/8/8/8/8/8/8/4K3 w - - 0 -7", WHITE, 0, 0, NO_SQUARE, 0, 0},
         {"4k3/8/8/8/8/8/8/4K3 w - - 2147483647 1", WHITE, 0, 0, NO_SQUARE, Board::historySize, 1},
@@ -89,52 +91,87 @@ TEST_F(BoardTest, FenFieldsAndTheirRepairs) {
     }
 }
 
-TEST_F(BoardTest, FenPlacementQuirks) {
-    // An unknown letter is one empty square, like the digit 1.
-    Board b = fromFen("4k3/8/8/8/8/8/8/R2xK3 w - - 0 1");
-    EXPECT_EQ(b.squares[A1], WHITE_ROOK);
-    EXPECT_EQ(b.squares[D1], NO_PIECE);
-    // A byte above 127 is ignored rather than read as a letter.
-    b = fromFen(
-        "4k3/8/8/8/8/8/8/R\xe9\xff"
-        "3K3 w - - 0 1");
-    EXPECT_EQ(b.squares[A1], WHITE_ROOK);
-    EXPECT_EQ(b.kingSquare[WHITE], E1);
-    // A short board field leaves the remaining squares empty.
-    b = fromFen("4k3/8/8/8/8/8/4K3 b - -");
-    EXPECT_EQ(b.kingSquare[WHITE], E2);
-    EXPECT_EQ(b.colourBB[WHITE] & 0xFFULL, 0u);
-
+TEST_F(BoardTest, PhaseOfAFen) {
     EXPECT_EQ(fromFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1").phase, 32);
     Board queens = fromFen("qqqqkbnr/pppppppp/8/8/8/8/PPPPPPPP/QQQQKBNR w - - 0 1");
     EXPECT_LT(queens.phaseCount(), 0);
     EXPECT_EQ(queens.phase, 0);
 }
 
-TEST_F(BoardTest, RefusedFenLeavesBoardUnchanged) {
-    const char* refused[] = {
-        "",
-        "rnbqkbnr/pppppppp/8/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",  // nine ranks
-        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNRR w KQkq - 0 1",   // 65 squares
-        "rnbqkbnr/pppppppp/99999999/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-        "8/8/8/8/8/8/8/8 w - - 0 1",
-        "4k3/8/8/8/8/8/8/8 w - - 0 1",
-        "4k3/8/8/8/8/8/8/3KK3 w - - 0 1",
-        "4k3/8/8/8/8/P7/PPPPPPPP/4K3 w - - 0 1",        // nine pawns
-        "4k3/8/8/8/NNNNNNNN/NNNNNNNN/8/4K3 w - - 0 1",  // seventeen pieces
-        "P3k3/8/8/8/8/8/8/4K3 w - - 0 1",
-        "4k3/8/8/8/8/8/8/p3K3 b - - 0 1",
-        "4k3/8/8/8/8/8/8/4R1K1 w - - 0 1",  // Black, not to move, is in check
-        "rnbqkbnr",
-        "\xff\xfe\x80",
+TEST_F(BoardTest, RefusedFenNamesItsFaultAndLeavesBoardUnchanged) {
+    struct Case {
+        const char* fen;
+        const char* fault;  // a part of the description
+    } refused[] = {
+        // The board field: eight ranks of eight squares, in piece letters and digits.
+        {"", "rank 8 of the board field describes 0 squares"},
+        {"rnbqkbnr", "1 rank instead of 8"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "more than 8 ranks"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/ w KQkq - 0 1", "more than 8 ranks"},
+        {"4k3/8/8/8/8/8/4K3 w - - 0 1", "7 ranks instead of 8"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNRR w KQkq - 0 1",
+         "rank 1 of the board field describes more"},
+        {"4k3/8/8/8/8/8/8/4K2 w - - 0 1", "rank 1 of the board field describes 7 squares instead of 8"},
+        {"4k2/8/8/8/8/8/8/4K3 w - - 0 1", "rank 8 of the board field describes 7 squares instead of 8"},
+        {"rnbqkbnr/pppppppp/99999999/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "'9'"},
+        {"rnbqkbnr/ppppxppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "'x'"},
+        {"4k3/8/8/8/8/8/8/R\xe9\xff"
+         "3K3 w - - 0 1",
+         "'\xe9'"},
+        {"\xff\xfe\x80", "'\xff'"},
+        // The side to move.
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", "no side to move"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR W KQkq - 0 1", "'W', not w or b"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1", "'x', not w or b"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR white KQkq - 0 1", "'white', not w or b"},
+        // Castling: each of KQkq at most once, or "-".
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KKq - 0 1", "'K' twice"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkqk - 0 1", "'k' twice"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQx - 0 1", "'x', which is not K, Q, k or q"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w K- - 0 1", "'-', which is not K, Q, k or q"},
+        // Positions that cannot arise.
+        {"8/8/8/8/8/8/8/8 w - - 0 1", "White has 0 kings"},
+        {"4k3/8/8/8/8/8/8/8 w - - 0 1", "White has 0 kings"},
+        {"4k3/8/8/8/8/8/8/3KK3 w - - 0 1", "White has 2 kings"},
+        {"4k3/8/8/8/8/P7/PPPPPPPP/4K3 w - - 0 1", "White has 9 pawns"},
+        {"4k3/8/8/8/NNNNNNNN/NNNNNNNN/8/4K3 w - - 0 1", "White has 17 pieces"},
+        {"P3k3/8/8/8/8/8/8/4K3 w - - 0 1", "a pawn stands on a8"},
+        {"4k3/8/8/8/8/8/8/p3K3 b - - 0 1", "a pawn stands on a1"},
+        {"4k3/8/8/8/8/8/8/4R1K1 w - - 0 1", "the side not to move is in check"},
     };
     Board b;
     ASSERT_EQ(b.playMoves("e2e4 e7e5 g1f3"), "");
     const Board before(b);
-    for (const char* fen : refused) {
-        std::string fault = b.setFen(fen);
-        EXPECT_NE(fault, "") << fen;
-        EXPECT_EQ(boardDifference(b, before), "") << fen;
+    for (const Case& c : refused) {
+        const std::string fault = b.setFen(c.fen);
+        EXPECT_NE(fault.find(c.fault), std::string::npos) << c.fen << " -> " << fault;
+        EXPECT_EQ(boardDifference(b, before), "") << c.fen;
+    }
+}
+
+// The board's own check flag is right for whoever asks next: the legality
+// test trusts it.
+TEST_F(BoardTest, SetUpPositionsKnowWhetherTheyAreInCheck) {
+    struct Case {
+        const char* fen;
+        const char* moves;
+        bool inCheck;
+        const char* illegal;  // a move off the king's lines that leaves the check standing
+    } cases[] = {
+        {"4k3/8/8/1N6/4r3/8/8/4K3 w - - 0 1", "", true, "b5c7"},
+        {"4k3/8/8/1N6/5r2/8/8/4K3 w - - 0 1", "", false, nullptr},
+        {startFen.data(), "e2e4 f7f6 d1h5", true, "a7a6"},
+        {startFen.data(), "e2e4 f7f6 d1h5 g7g6", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        Board b = fromFen(c.fen);
+        ASSERT_EQ(b.playMoves(c.moves), "") << c.fen;
+        EXPECT_EQ(b.inCheck, c.inCheck) << c.fen << " / " << c.moves;
+        if (c.illegal) {
+            const Move m = {(c.illegal[0] - 'a') + 8 * (c.illegal[1] - '1'),
+                            (c.illegal[2] - 'a') + 8 * (c.illegal[3] - '1'), NO_PIECE, 0, QUIET};
+            EXPECT_FALSE(b.isLegal(m)) << c.fen << " / " << c.moves << " / " << c.illegal;
+        }
     }
 }
 
@@ -295,9 +332,13 @@ TEST_F(BoardTest, DrawRules) {
         {"4k3/8/8/8/8/8/8/3NKN2 w - - 0 1", "", false},
         {"4kb2/8/8/8/8/8/8/4KN2 w - - 0 1", "", false},
         {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "", false},
-        // Fifty moves.
+        // Fifty moves, unless the hundredth half-move mates.
         {"4k3/8/8/8/8/8/4P3/4K3 w - - 99 80", "", false},
         {"4k3/8/8/8/8/8/4P3/4K3 w - - 100 80", "", true},
+        {"4k3/8/4K3/8/8/8/8/7R w - - 99 80", "h1h8", false},
+        {"4k3/8/4K3/8/8/8/8/7R w - - 99 80", "h1h7", true},
+        {"4k3/8/8/8/8/8/8/4K2R w - - 99 80", "h1h8", true},
+        {"7k/8/6QK/8/8/8/8/R7 b - - 100 80", "", true},
     };
     for (const Case& c : cases) {
         Board b = fromFen(c.fen);

@@ -23,6 +23,8 @@ const MateCase mates[] = {
     {"7k/8/8/8/8/8/8/RR4K1 w - - 0 1", "go depth 6", "mate 2", nullptr},
     {"r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 1", "go depth 6", "mate 2", "d5f6"},
     {"r5rk/5p1p/5R2/4B3/8/8/7P/7K w - - 0 1", "go depth 8", "mate 3", nullptr},
+    // A mate on the hundredth half-move ends the game before the fifty-move rule.
+    {"4k3/8/4K3/8/8/8/8/7R w - - 99 80", "go depth 12", "mate 1", "h1h8"},
     // The side to move is mated after its only move.
     {"7k/1R6/8/8/8/8/8/R5K1 b - - 0 1", "go depth 4", "mate -1", "h8g8"},
     // So much material that the static score saturates: the mate must still
