@@ -1,5 +1,6 @@
 #include "uci/Uci.h"
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 
@@ -7,6 +8,19 @@
 #include "common/Output.h"
 #include "search/Engine.h"
 #include "uci/StringUtil.h"
+
+namespace {
+
+// The protocol allows any run of spaces and tabs between words: tabs become
+// spaces, runs of them one space, and none is left at either end.
+void normaliseBlanks(std::string& line) {
+    std::replace(line.begin(), line.end(), '\t', ' ');
+    StringUtil::removeDoubleSpaces(line);
+    if (!line.empty() && line.back() == ' ') line.pop_back();
+    if (!line.empty() && line.front() == ' ') line.erase(0, 1);
+}
+
+}  // namespace
 
 Uci* Uci::getInstance() {
     static Uci* instance = new Uci();
@@ -23,13 +37,14 @@ int Uci::readCommand() {
     }
     // Clients that end their lines with CR LF must be able to stop and quit.
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    StringUtil::removeDoubleSpaces(line);
+    normaliseBlanks(line);
     command = line;
+    if (commandType == CMD_QUIT) return commandType;
+    // A blank line is no command, and gets no answer.
+    if (command.empty()) return commandType = CMD_NONE;
     std::string firstWord = command.substr(0, command.find(' '));
-    if (commandType != CMD_QUIT) {
-        for (int i = 0; i < static_cast<int>(commandWords.size()); ++i)
-            if (firstWord == commandWords[i]) commandType = i;
-    }
+    for (int i = 0; i < static_cast<int>(commandWords.size()); ++i)
+        if (firstWord == commandWords[i]) commandType = i;
     return commandType;
 }
 

@@ -55,14 +55,18 @@ TEST(UciProtocol, LinesAreClassifiedByTheirExactFirstWord) {
         std::string input;
         std::vector<std::string> output;
     } cases[] = {
-        {"\n", {"Unknown command(). "}},
-        {"  uci\n", {"Unknown command( uci). "}},
-        {"\r\n", {"Unknown command(). "}},
+        // Blank lines get no answer; spaces and tabs separate words anywhere.
+        {"\n", {}},
+        {"\r\n", {}},
+        {" \t  \t\n", {}},
+        {"  isready\n", {"readyok"}},
+        {"\tisready \t\r\n", {"readyok"}},
+        {"position\tfen 7k/8/8/8/8/8/6q1/7K  w\t- - 0 1\ngo\tdepth\t2\n", {"bestmove h1g2"}},
         {"isready\r\r\n", {"Unknown command(isready\r). "}},  // only the CR that ends the line goes
         {"is\rready\r\n", {"Unknown command(is\rready). "}},
         {"Quit\n", {"Unknown command(Quit). "}},
-        {"go\tdepth 1\n", {"Unknown command(go\tdepth 1). "}},
         {"unknow\n", {"Unknown command(unknow). "}},
+        {"\thello\t\tthere \n", {"Unknown command(hello there). "}},
         {"hello   there  world\n", {"Unknown command(hello there world). "}},
         {"none of this\n", {}},
         {"isready\nquit now\nisready\n", {"readyok"}},
