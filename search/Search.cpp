@@ -166,7 +166,7 @@ int Search::think(Board* board) {
 
     // Order them by a quiescence search of each. Its full window makes this
     // the dearest step in a tactical position (seconds where iteration 1
-    // then needs milliseconds), so "stop" and the deadline may cut it short.
+    // then needs milliseconds), so "stop" and the hard limit may cut it short.
     std::uint64_t scored = 0;
     for (; scored < rootMoves.count; ++scored) {
         Move& m = rootMoves.moves[scored];
