@@ -176,6 +176,9 @@ class Board {
     void genQuiets(MoveList& list, int side) const;
     // A superset of the moves out of check; the side's king must be attacked.
     void genEvasions(MoveList& list, int side) const;
+    // Every pseudo-legal move of the side to move: the evasions when in check,
+    // otherwise captures and quiet moves. Reads inCheck.
+    void genPseudoLegal(MoveList& list) const;
 
     // For a generated move of the side to move: its king is safe afterwards.
     // Reads inCheck: the caller keeps it current for the side to move.

@@ -45,12 +45,7 @@ bool Board::isLegal(const Move& move) const {
 
 bool Board::hasLegalMove() const {
     MoveList list;
-    if (inCheck) {
-        genEvasions(list, sideToMove);
-    } else {
-        genCaptures(list, sideToMove);
-        genQuiets(list, sideToMove);
-    }
+    genPseudoLegal(list);
     for (std::uint64_t i = 0; i < list.count; ++i)
         if (isLegal(list.moves[i])) return true;
     return false;

@@ -212,3 +212,12 @@ void Board::genEvasions(MoveList& list, int side) const {
     genQueenMoves(list, side, reachable);
     genKingMoves(list, side, ~own);
 }
+
+void Board::genPseudoLegal(MoveList& list) const {
+    if (inCheck) {
+        genEvasions(list, sideToMove);
+    } else {
+        genCaptures(list, sideToMove);
+        genQuiets(list, sideToMove);
+    }
+}

@@ -7,16 +7,11 @@
 
 namespace {
 
-// Every pseudo-legal move of the side to move: the evasions when in check.
+// Every pseudo-legal move of the side to move, with inCheck made current.
 void generateMoves(Board& board, MoveList& list) {
     const int side = board.sideToMove;
     board.inCheck = board.isAttacked(side, board.kingSquare[side]);
-    if (board.inCheck) {
-        board.genEvasions(list, side);
-    } else {
-        board.genCaptures(list, side);
-        board.genQuiets(list, side);
-    }
+    board.genPseudoLegal(list);
 }
 
 // One list per ply, reused from node to node.

@@ -77,10 +77,5 @@ inline std::string boardDifference(const Board& a, const Board& b) {
 inline void generateAll(Board& b, MoveList& list) {
     list.count = 0;
     b.inCheck = b.isAttacked(b.sideToMove, b.kingSquare[b.sideToMove]);
-    if (b.inCheck) {
-        b.genEvasions(list, b.sideToMove);
-    } else {
-        b.genCaptures(list, b.sideToMove);
-        b.genQuiets(list, b.sideToMove);
-    }
+    b.genPseudoLegal(list);
 }
