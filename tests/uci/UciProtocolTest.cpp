@@ -61,7 +61,6 @@ TEST(UciProtocol, LinesAreClassifiedByTheirExactFirstWord) {
         {" \t  \t\n", {}},
         {"  isready\n", {"readyok"}},
         {"\tisready \t\r\n", {"readyok"}},
-        {"position\tfen 7k/8/8/8/8/8/6q1/7K  w\t- - 0 1\ngo\tdepth\t2\n", {"bestmove h1g2"}},
         {"isready\r\r\n", {"Unknown command(isready\r). "}},  // only the CR that ends the line goes
         {"is\rready\r\n", {"Unknown command(is\rready). "}},
         {"Quit\n", {"Unknown command(Quit). "}},
@@ -78,6 +77,20 @@ TEST(UciProtocol, LinesAreClassifiedByTheirExactFirstWord) {
         EXPECT_EQ(transcript(c.input, &status), c.output) << c.input;
         EXPECT_EQ(status, 0) << c.input;
     }
+}
+
+// Tabs between the words of a real command: the position is read (White's
+// only legal move there is Kxg2) and the search runs to its answer.
+TEST(UciProtocol, TabsSeparateTheWordsOfACommand) {
+    const EngineProcess::Ms timeout(30000);
+    EngineProcess engine;
+    ASSERT_TRUE(engine.readLine(timeout));
+    engine.sendRaw("position\tfen 7k/8/8/8/8/8/6q1/7K  w\t- - 0 1\ngo\tdepth\t2 \t\n");
+    const auto best = engine.waitForLine("bestmove ", timeout);
+    ASSERT_TRUE(best);
+    EXPECT_EQ(*best, "bestmove h1g2");
+    engine.send("quit");
+    EXPECT_EQ(engine.waitExit(timeout), 0);
 }
 
 // A client that ends its lines with CR LF: every command is recognised, every
